@@ -122,6 +122,9 @@ public:
     LoanTerms& terms() { return terms_; }
 
 private:
+    // Shows why the unknown has no acceptable value; the unknown's field is left as it was.
+    SolveStatus fail(const char* message);
+
     LoanFields& fields_;
     LoanTerms& terms_;
     Prompts& prompts_;
