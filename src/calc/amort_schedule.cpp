@@ -1,0 +1,408 @@
+#include "amort_schedule.h"
+
+#include "format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace rova::calc {
+
+namespace {
+
+using namespace std::chrono;
+
+// Nearest integer with halves to even (the default rounding mode).
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
+
+void appendInt(std::string& out, long long v, int minDigits = 1) {
+    char buf[24];
+    const bool negative = v < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(v) : v;
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
+    const int digits = static_cast<int>(res.ptr - buf);
+    if (negative)
+        out.push_back('-');
+    for (int d = digits; d < minDigits; ++d)
+        out.push_back('0');
+    out.append(buf, res.ptr);
+}
+
+// The effective item of a column list: a list with no selection (or a text that is no item) shows
+// the principal part.
+AmortColumn effectiveColumn(const std::optional<std::string>& text) {
+    if (text)
+        if (auto c = amortColumnOf(*text))
+            return *c;
+    return AmortColumn::Prin;
+}
+
+std::optional<int> effectiveDateStyle(const std::optional<std::string>& text) {
+    return text ? dateStyleOf(*text) : std::nullopt;
+}
+
+// The start date text "mm/dd/yyyy".
+std::string startDateText(const year_month_day& d) {
+    std::string s;
+    appendInt(s, static_cast<unsigned>(d.month()), 2);
+    s.push_back('/');
+    appendInt(s, static_cast<unsigned>(d.day()), 2);
+    s.push_back('/');
+    appendInt(s, static_cast<int>(d.year()), 4);
+    return s;
+}
+
+// The last day of a month in the proleptic Gregorian calendar.
+int lastDayOf(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
+        return 29;
+    return days[month - 1];
+}
+
+void appendDate(std::string& out, int style, int month, int day, int year) {
+    switch (style) {
+    case 0: // M.YY
+        appendInt(out, month);
+        out.push_back('.');
+        appendInt(out, year, 2);
+        break;
+    case 1: // M.D.YY
+        appendInt(out, month);
+        out.push_back('.');
+        appendInt(out, day);
+        out.push_back('.');
+        appendInt(out, year, 2);
+        break;
+    case 2: // D.M.YY
+        appendInt(out, day);
+        out.push_back('.');
+        appendInt(out, month);
+        out.push_back('.');
+        appendInt(out, year, 2);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// 10^k, exact in a double for k = 0 to 22.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kPow10Int[] = {1ULL,
+                                       10ULL,
+                                       100ULL,
+                                       1000ULL,
+                                       10000ULL,
+                                       100000ULL,
+                                       1000000ULL,
+                                       10000000ULL,
+                                       100000000ULL,
+                                       1000000000ULL,
+                                       10000000000ULL,
+                                       100000000000ULL,
+                                       1000000000000ULL,
+                                       10000000000000ULL,
+                                       100000000000000ULL,
+                                       1000000000000000ULL,
+                                       10000000000000000ULL,
+                                       100000000000000000ULL};
+
+// a (positive) rounded to 15 significant digits, halves to even, as n * 10^-decimals; false when a is
+// outside the range handled here. The product a * 10^decimals is taken exactly as a double plus its
+// fused-multiply-add error, so the rounding decision is the exact one.
+bool roundTo15Digits(double a, std::uint64_t& n, int& decimals) {
+    int e = 12; // the decimal exponent of a, first estimated, then corrected from the digit count
+    while (e > -3 && a < (e >= 0 ? kPow10[e] : 1 / kPow10[-e]))
+        --e;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        decimals = 14 - e;
+        if (decimals < 0 || decimals > 17)
+            return false;
+        const double scale = kPow10[decimals];
+        const double p = a * scale;
+        const double err = std::fma(a, scale, -p);
+        const double r = std::nearbyint(p);
+        const double f = p - r;
+        double q = r;
+        if (err > 0.5 - f || (err == 0.5 - f && std::fmod(r, 2) != 0))
+            q = r + 1;
+        else if (err < -0.5 - f || (err == -0.5 - f && std::fmod(r, 2) != 0))
+            q = r - 1;
+        n = static_cast<std::uint64_t>(q);
+        if (n > kPow10Int[15])
+            ++e; // a reaches the next power of ten
+        else if (n < kPow10Int[14])
+            --e; // a is below the estimated power of ten
+        else
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void appendFormat00(std::string& out, double value) {
+    if (!std::isfinite(value))
+        return;
+    const double a = std::fabs(value);
+    if (a < 1e-3) { // rounds to 0.00, shown without a sign
+        out += "0.00";
+        return;
+    }
+    std::uint64_t n = 0;
+    int decimals = 0;
+    if (a < 1e13 && roundTo15Digits(a, n, decimals) && decimals >= 2) {
+        // Hundredths, the rest decides with halves away from zero.
+        std::uint64_t cents = n / kPow10Int[decimals - 2];
+        if (decimals > 2 && n % kPow10Int[decimals - 2] >= 5 * kPow10Int[decimals - 3])
+            ++cents;
+        if (value < 0 && cents != 0)
+            out.push_back('-');
+        appendInt(out, static_cast<long long>(cents / 100));
+        out.push_back('.');
+        out.push_back(static_cast<char>('0' + cents % 100 / 10));
+        out.push_back(static_cast<char>('0' + cents % 10));
+        return;
+    }
+    // 15 significant digits, correctly rounded, as "d.dddddddddddddde[+-]x".
+    char sci[32];
+    const auto res =
+        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
+    char mant[15];
+    int m = 0;
+    const char* p = sci;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.' && m < 15)
+            mant[m++] = *p;
+    int exp10 = 0;
+    if (p + 1 < res.ptr)
+        std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exp10);
+
+    // The digits from the highest integer place down to the hundredths, then the thousandths digit
+    // that decides the rounding (halves away from zero). Mantissa digit q has the place value
+    // 10^(exp10 - q); places the mantissa does not reach are zeros.
+    const int intDigits = exp10 >= 0 ? exp10 + 1 : 1;
+    const auto digitAt = [&](int q) { return q >= 0 && q < m ? mant[q] : '0'; };
+    char digits[330];
+    const int nd = intDigits + 2;
+    for (int k = 0; k < nd; ++k)
+        digits[k] = digitAt(exp10 - intDigits + 1 + k);
+    const char decider = digitAt(exp10 + 3);
+    bool carry = decider >= '5';
+    for (int k = nd - 1; k >= 0 && carry; --k) {
+        if (digits[k] == '9') {
+            digits[k] = '0';
+        } else {
+            ++digits[k];
+            carry = false;
+        }
+    }
+    bool zero = !carry;
+    for (int k = 0; k < nd && zero; ++k)
+        zero = digits[k] == '0';
+    if (value < 0 && !zero)
+        out.push_back('-');
+    if (carry)
+        out.push_back('1');
+    out.append(digits, static_cast<std::size_t>(intDigits));
+    out.push_back('.');
+    out.append(digits + intDigits, 2);
+}
+
+std::optional<AmortColumn> amortColumnOf(std::string_view itemText) {
+    for (std::size_t i = 0; i < kAmortColumnItems.size(); ++i)
+        if (kAmortColumnItems[i] == itemText)
+            return static_cast<AmortColumn>(i);
+    return std::nullopt;
+}
+
+std::optional<int> dateStyleOf(std::string_view itemText) {
+    for (std::size_t i = 0; i < kDateStyleItems.size(); ++i)
+        if (kDateStyleItems[i] == itemText)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+double AmortRow::quantity(AmortColumn c) const {
+    switch (c) {
+    case AmortColumn::Prin:
+        return Prin;
+    case AmortColumn::Int:
+        return Int;
+    case AmortColumn::TotPrin:
+        return TotPrin;
+    case AmortColumn::TotInt:
+        return TotInt;
+    case AmortColumn::BegBal:
+        return BegBal;
+    case AmortColumn::EndBal:
+        return EndBal;
+    }
+    return Prin;
+}
+
+std::string_view AmortRow::cell(int c) const {
+    if (c < 0 || c > 5)
+        return {};
+    const std::size_t begin = cellStart[static_cast<std::size_t>(c)];
+    const std::size_t end = c < 5 ? cellStart[static_cast<std::size_t>(c) + 1] - 1 : cells.size();
+    if (begin > end || end > cells.size())
+        return {};
+    return std::string_view(cells).substr(begin, end - begin);
+}
+
+std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs) {
+    std::array<std::string, 6> cells;
+    cells[0] = "Pmt #";
+    if (const auto style = effectiveDateStyle(inputs.dateStyle))
+        cells[1] = kDateStyleItems[static_cast<std::size_t>(*style)];
+    for (std::size_t j = 0; j < 4; ++j)
+        cells[2 + j] = kAmortColumnItems[static_cast<std::size_t>(effectiveColumn(inputs.columns[j]))];
+    return cells;
+}
+
+AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
+    AmortTable table;
+    const auto fail = [&table](int code, const char* description) {
+        table.failure = AmortFailure{"building amortization table (err_status = " + table.errStatus + ")",
+                                     code, description};
+        return std::move(table);
+    };
+
+    // 1. The start date, or today's date when there is none.
+    table.errStatus = "9.0";
+    const year_month_day start = inputs.startDate.value_or(inputs.today);
+    table.errStatus = "9.0 (" + startDateText(start) + ")";
+
+    // 2. The month before the first payment.
+    table.errStatus = "9.1";
+    if (!start.ok())
+        return fail(5, "Invalid procedure call or argument");
+    const int startDay = static_cast<int>(static_cast<unsigned>(start.day()));
+    const int startMonth = static_cast<int>(static_cast<unsigned>(start.month()));
+    const int startYear = static_cast<int>(start.year());
+    const double Pratio = terms.Pratio;
+    if (Pratio == 0)
+        return fail(11, "Division by zero");
+    if (!std::isfinite(Pratio) || Pratio < 0)
+        return fail(5, "Invalid procedure call or argument");
+    const double monthsPerPayment = 12 / Pratio;
+    int M0 = static_cast<int>(roundHalfEven(startMonth - monthsPerPayment));
+    int Y0 = startYear;
+    if (M0 < 1) {
+        const int back = (12 - M0) / 12; // years to step back so that M0 >= 1
+        M0 += 12 * back;
+        Y0 -= back;
+    }
+
+    // 3. The number of payments.
+    const double nExact = roundHalfEven(terms.LenYears * Pratio);
+    const bool overflow = !(nExact <= kMaxAmortRows);
+    const int n = overflow ? kMaxAmortRows : (nExact > 0 ? static_cast<int>(nExact) : 0);
+    table.errStatus = "9.2";
+    table.rows.reserve(static_cast<std::size_t>(n));
+
+    const bool byWeeks = inputs.lengthUnit == "weeks";
+    const std::optional<int> dateStyle = effectiveDateStyle(inputs.dateStyle);
+    std::array<AmortColumn, 4> columns{};
+    for (std::size_t j = 0; j < 4; ++j)
+        columns[j] = effectiveColumn(inputs.columns[j]);
+
+    const double P = terms.Prin;
+    const double Pmt = terms.Pmt;
+    const double i = terms.PerRate;
+    const double growth = 1 + i;
+    // The balance after j payments, by the closed formula.
+    const auto balanceAfter = [&](int j) {
+        const double g = std::pow(growth, j);
+        if (g == 1)
+            return P - Pmt * j;
+        return P * g - Pmt / i * (g - 1);
+    };
+
+    double balance = balanceAfter(0);
+    for (int k = 1; k <= n; ++k) {
+        // 4.1 The payment date.
+        int month = 0, year = 0, day = 0;
+        if (byWeeks) {
+            if (!inputs.startDate)
+                return fail(94, "Invalid use of Null");
+            const year_month_day d{sys_days{*inputs.startDate} + weeks{k}};
+            month = static_cast<int>(static_cast<unsigned>(d.month()));
+            day = static_cast<int>(static_cast<unsigned>(d.day()));
+            year = static_cast<int>(d.year());
+        } else {
+            month = static_cast<int>(roundHalfEven(monthsPerPayment * k + M0));
+            year = Y0;
+            if (month > 12) {
+                const int ahead = (month - 1) / 12;
+                month -= 12 * ahead;
+                year += ahead;
+            }
+        }
+        if (year <= 1000)
+            year += year >= 100 ? 1900 : 2000;
+        if (!byWeeks) // the start day, or the month's last day when the month is shorter
+            day = std::min(startDay, lastDayOf(year, month));
+
+        AmortRow& row = table.rows.emplace_back();
+        row.number = k;
+        std::string& cells = row.cells;
+        cells.reserve(64);
+
+        // 4.2 Payment number and date.
+        row.cellStart[0] = 0;
+        appendInt(cells, k);
+        cells.push_back('\t');
+        row.cellStart[1] = static_cast<std::uint32_t>(cells.size());
+        if (dateStyle)
+            appendDate(cells, *dateStyle, month, day, year);
+
+        // 4.3 to 4.6 The quantities.
+        row.BegBal = balance;
+        balance = balanceAfter(k);
+        row.EndBal = balance;
+        row.Int = row.BegBal * i;
+        row.Prin = Pmt - row.Int;
+        double X = 0;
+        if (row.EndBal < 0) { // the last payment is more than needed
+            row.Prin += row.EndBal;
+            X = row.EndBal;
+            row.EndBal = 0;
+        }
+        row.TotPrin = P - row.EndBal;
+        row.TotInt = Pmt * k - row.TotPrin + X;
+
+        // 4.7 The four value columns.
+        for (std::size_t j = 0; j < 4; ++j) {
+            cells.push_back('\t');
+            row.cellStart[2 + j] = static_cast<std::uint32_t>(cells.size());
+            appendFormat00(cells, row.quantity(columns[j]));
+        }
+    }
+    if (overflow)
+        return fail(6, "Overflow");
+
+    // 5. Header format text.
+    table.errStatus = "9.3";
+    const auto header = amortHeaderCells(inputs);
+    table.headerFormat = ">" + header[0] + "|>" + header[1] + " |>" + header[2] + " |>" + header[3] + " " +
+                         " |>" + header[4] + " |>" + header[5] + " ";
+
+    // 6. Column widths.
+    table.errStatus = "9.4";
+    table.columnWidths = kAmortColumnWidths;
+
+    table.errStatus = "9.5";
+    return table;
+}
+
+} // namespace rova::calc

@@ -1,0 +1,96 @@
+// The amortization schedule as data: one row per payment with its number, its date in the chosen style
+// and four value columns, each one of six per-payment quantities; plus the grid's header format text and
+// column widths. The amortization window, its report and its export show or read these rows; the command
+// line prints them.
+#pragma once
+
+#include "calc/loan_terms.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rova::calc {
+
+// The item texts of the four column lists, in list order, and the quantity each one shows.
+enum class AmortColumn { Prin = 0, Int, TotPrin, TotInt, BegBal, EndBal };
+inline constexpr std::array<std::string_view, 6> kAmortColumnItems = {"Prin",    "Int",     "Tot Prin",
+                                                                      "Tot Int", "Beg Bal", "End Bal"};
+
+// The item texts of the date-style list, in list order.
+inline constexpr std::array<std::string_view, 3> kDateStyleItems = {"M.YY", "M.D.YY", "D.M.YY"};
+
+// Grid column widths in twips: payment number, date, four value columns.
+inline constexpr std::array<int, 6> kAmortColumnWidths = {600, 1050, 1200, 1200, 1200, 1200};
+
+// The grid's row counter is 16 bits wide: a schedule stops with an overflow after this many rows.
+inline constexpr int kMaxAmortRows = 32767;
+
+// The list index of a column item text or a date-style item text; empty when the text is no item.
+std::optional<AmortColumn> amortColumnOf(std::string_view itemText);
+std::optional<int> dateStyleOf(std::string_view itemText);
+
+// One payment of the schedule.
+struct AmortRow {
+    int number = 0; // payment number, 1-based
+    double Prin = 0, Int = 0, TotPrin = 0, TotInt = 0, BegBal = 0, EndBal = 0;
+
+    // The row as the grid appends it: number, date and the four value texts, separated by tabs.
+    std::string cells;
+    // Where each of the six cells starts in `cells`.
+    std::array<std::uint32_t, 6> cellStart{};
+
+    double quantity(AmortColumn c) const;
+    // Cell 0 is the payment number, 1 the date text, 2 to 5 the value columns ("0.00").
+    std::string_view cell(int c) const;
+    std::string_view dateText() const { return cell(1); }
+    std::string_view columnText(int j) const { return cell(2 + j); }
+};
+
+// What the schedule is built from besides the loan terms.
+struct AmortInputs {
+    std::optional<std::chrono::year_month_day> startDate; // the loan's start date; may hold no date
+    std::chrono::year_month_day today;                    // stands in for a missing start date
+    std::string lengthUnit = "years";                     // the length list's item text
+    std::optional<std::string> dateStyle;                 // date-style item text; none leaves dates empty
+    std::array<std::optional<std::string>, 4> columns;    // column item texts; none (or no item) is "Prin"
+};
+
+struct AmortFailure {
+    std::string activity; // "building amortization table (err_status = " + step + ")"
+    int code = 0;
+    std::string description;
+};
+
+struct AmortTable {
+    std::vector<AmortRow> rows;
+    // Set only when the build gets that far: the grid's format text ("|" between columns, ">" right
+    // aligns) and its column widths.
+    std::string headerFormat;
+    std::optional<std::array<int, 6>> columnWidths;
+    // The step reached: "9.0", "9.0 (mm/dd/yyyy)", "9.1" ... "9.5".
+    std::string errStatus;
+    // Set when the build stopped; the rows built before the failure are kept.
+    std::optional<AmortFailure> failure;
+
+    bool ok() const { return !failure; }
+};
+
+// Builds the schedule from the terms as the readers and getPrin left them (Prin, Pmt as the
+// principal-and-interest payment, PerRate, Pratio, LenYears).
+AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
+
+// Appends the "0.00" text of format00 (15 significant digits, then two decimals with halves away from
+// zero; nothing for a value that is not finite) without allocating: the schedule formats four amounts
+// per row.
+void appendFormat00(std::string& out, double value);
+
+// The header cell texts as the grid shows them, without their padding blanks: "Pmt #", the date
+// style, the four column items.
+std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs);
+
+} // namespace rova::calc
