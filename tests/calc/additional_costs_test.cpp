@@ -1,0 +1,179 @@
+#include "calc/additional_costs.h"
+#include "calc/loan_engine.h"
+#include "common/scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rova::calc;
+
+TEST(Piti, PaymentSolveAddsTheEscrowAndTheBreakdownTakesItApart) {
+    // Zero rate, 12000 over 12 months: principal and interest of exactly 1000.
+    LoanFields f;
+    LoanTerms t;
+    rova::test::ScriptedPrompts prompts;
+    LoanEngine engine(f, t, prompts);
+    f.txtPrice = "12000";
+    f.txtAPR = "0";
+    f.txtLength = "12";
+    f.cboLength = "months";
+    f.txtTax = "2400";
+    f.txtIns = "1200";
+    engine.updatePrin();
+    ASSERT_EQ(engine.cmdPmtCalc(), SolveStatus::Solved);
+    EXPECT_EQ(f.txtPmt, "1300.00");
+    EXPECT_DOUBLE_EQ(escrowPerPayment(t), 300);
+
+    ASSERT_TRUE(engine.readAmortizationTerms());
+    EXPECT_DOUBLE_EQ(t.Pmt, 1000); // the solved payment read back is principal and interest again
+    const PaymentBreakdown b = paymentBreakdown(f, t);
+    EXPECT_EQ(b.tax, "200.00");
+    EXPECT_EQ(b.insurance, "100.00");
+    EXPECT_EQ(b.principalInterest, "1000.00");
+    EXPECT_EQ(b.total, "1300.00");
+}
+
+TEST(Piti, BreakdownPartsAddUpToTheShownTotal) {
+    LoanFields f;
+    f.txtPmt = "1399.10";
+    f.cboPmt = "monthly";
+    LoanTerms t;
+    t.Tax = 1000; // 83.333... a month
+    t.Ins = 300;  // insurance and PMI together: 41.666... a month
+    t.PMI = 200;
+    const PaymentBreakdown b = paymentBreakdown(f, t);
+    EXPECT_EQ(b.tax, "83.33");
+    EXPECT_EQ(b.insurance, "41.67");
+    EXPECT_EQ(b.principalInterest, "1274.10");
+
+    f.cboPmt = "weekly";
+    f.txtPmt = "400";
+    t = LoanTerms{};
+    const PaymentBreakdown none = paymentBreakdown(f, t);
+    EXPECT_EQ(none.tax, "");
+    EXPECT_EQ(none.insurance, "");
+    EXPECT_EQ(none.principalInterest, "400.00");
+    EXPECT_EQ(none.total, "400");
+}
+
+TEST(Piti, EscrowPerPaymentNeedsThePaymentsPerYear) {
+    LoanTerms t;
+    t.Tax = 1200;
+    EXPECT_EQ(escrowPerPayment(t), 0);
+    t.Pratio = 26;
+    t.Ins = 100;
+    t.PMI = 0;
+    EXPECT_DOUBLE_EQ(escrowPerPayment(t), 50);
+}
+
+TEST(Totals, PaymentsAndInterestOverTheLength) {
+    const struct {
+        const char *length, *unit, *frequency, *payment, *balloon, *prin, *totalPayments, *totalInterest;
+    } cases[] = {
+        {"30.00", "years", "monthly", "1199.10", "", "200000.00", "431676.00", "231676.00"},
+        {"360.00", "months", "monthly", "1199.10", "", "200000.00", "431676.00", "231676.00"},
+        {"104.00", "weeks", "bi-weekly", "500.00", "10000.00", "30000.00", "36000.00", "6000.00"},
+        {"", "years", "monthly", "500.00", "", "100000.00", "", "-100000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.length) + " " + c.unit);
+        LoanFields f;
+        f.txtLength = c.length;
+        f.cboLength = c.unit;
+        f.cboPmt = c.frequency;
+        f.txtPmt = c.payment;
+        f.txtBalloon = c.balloon;
+        f.txtPrin = c.prin;
+        const LoanTotals totals = loanTotals(f, paymentBreakdown(f, LoanTerms{}));
+        EXPECT_EQ(totals.totalPayments, c.totalPayments);
+        EXPECT_EQ(totals.totalInterest, c.totalInterest);
+    }
+}
+
+TEST(Totals, InterestUsesThePrincipalAndInterestPartOnly) {
+    LoanFields f;
+    f.txtLength = "30";
+    f.txtPmt = "1349.10";
+    f.txtPrin = "200000.00";
+    LoanTerms t;
+    t.Tax = 1200;
+    t.Ins = 600;
+    const LoanTotals totals = loanTotals(f, paymentBreakdown(f, t));
+    EXPECT_EQ(totals.totalPayments, "485676.00");
+    EXPECT_EQ(totals.totalInterest, "231676.00");
+}
+
+TEST(Closing, EstimateOfDownFeesAndEscrow) {
+    LoanFields f;
+    f.txtDown = "20.00";
+    f.cboDown = "%";
+    f.txtPrin = "160000.00";
+    f.txtPoints = "1";
+    f.txtClosing = "3";
+    f.txtClosingType = "%";
+    LoanTerms t;
+    t.Price = 200000;
+    t.Tax = 2400;
+    t.Ins = 1200;
+    const ClosingEstimate c = closingEstimate(f, t, EscrowMonths{2, 12, 0});
+    EXPECT_EQ(c.down, "40000.00");
+    EXPECT_EQ(c.fees, "6400.00");
+    EXPECT_EQ(c.escrow, "1600.00");
+    EXPECT_EQ(c.total, "48000.00");
+
+    // Currency closing costs, PMI months, nothing down; the total adds the shown figures.
+    f.txtDown = "";
+    f.cboDown = "$";
+    f.txtPoints = "";
+    f.txtClosing = "2500.555";
+    f.txtClosingType = "$";
+    t.PMI = 1000;
+    const ClosingEstimate d = closingEstimate(f, t, EscrowMonths{0, 0, 1});
+    EXPECT_EQ(d.down, "");
+    EXPECT_EQ(d.fees, "2500.56");
+    EXPECT_EQ(d.escrow, "83.33");
+    EXPECT_EQ(d.total, "2583.89");
+
+    const ClosingEstimate nothing = closingEstimate(LoanFields{}, LoanTerms{}, EscrowMonths{});
+    EXPECT_EQ(nothing.total, "");
+}
+
+TEST(AdditionalInputs, CurrencyEquivalentsShownForPercentagesOnly) {
+    LoanFields f;
+    f.txtPrice = "200000.00";
+    f.txtPrin = "160000.00";
+    f.txtTax = "1.25";
+    f.txtTaxType = "%";
+    f.txtIns = "600";
+    f.txtInsType = "$";
+    f.txtPMI = "0.5";
+    f.txtPMIType = "%";
+    f.txtPoints = "1";
+    f.txtClosing = "3";
+    f.txtClosingType = "%";
+    AdditionalEquivalents e = additionalEquivalents(f);
+    EXPECT_TRUE(e.tax.visible);
+    EXPECT_EQ(e.tax.caption, "($2500.00)");
+    EXPECT_FALSE(e.ins.visible);
+    EXPECT_EQ(e.pmi.caption, "($800.00)");
+    EXPECT_EQ(e.points.caption, "($1600.00)");
+    EXPECT_EQ(e.closing.caption, "($4800.00)");
+
+    f.txtTaxType = "$";
+    f.txtPoints = "";
+    f.txtPrin = "";
+    e = additionalEquivalents(f);
+    EXPECT_FALSE(e.tax.visible);
+    EXPECT_TRUE(e.points.visible);
+    EXPECT_EQ(e.points.caption, "($0.00)");
+    EXPECT_EQ(e.pmi.caption, "($0.00)"); // a percentage of an empty base
+}
+
+TEST(AdditionalInputs, BracketedAmountPattern) {
+    EXPECT_EQ(bracketedAmount(0), "($0.00)");
+    EXPECT_EQ(bracketedAmount(1234.565), "($1234.57)");
+    EXPECT_EQ(bracketedAmount(-5), "-($5.00)");
+}
+
+} // namespace
