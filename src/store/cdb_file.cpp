@@ -1,0 +1,228 @@
+#include "cdb_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace rova::store {
+
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r')
+            continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+bool isRecordLine(std::string_view line) {
+    return line.size() > 3 && line.front() != '#';
+}
+
+void appendDoubledQuotes(std::string& out, std::string_view value) {
+    for (const char c : value) {
+        out.push_back(c);
+        if (c == '"')
+            out.push_back('"');
+    }
+}
+
+std::string undoubleQuotes(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out.push_back(value[i]);
+        if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"')
+            ++i;
+    }
+    return out;
+}
+
+std::optional<std::string_view> LineCutter::cut(std::string_view separator) {
+    const std::size_t at = rest_.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view value = rest_.substr(0, at);
+    rest_.remove_prefix(at + separator.size());
+    return value;
+}
+
+std::optional<std::string_view> LineCutter::restWithoutLast() {
+    if (rest_.empty())
+        return std::nullopt;
+    const std::string_view value = rest_.substr(0, rest_.size() - 1);
+    rest_ = {};
+    return value;
+}
+
+std::string_view LineCutter::takeRest() {
+    const std::string_view value = rest_;
+    rest_ = {};
+    return value;
+}
+
+FileBytes readFileBytes(const std::filesystem::path& path) {
+    FileBytes result;
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st)) {
+        result.error = ec && ec != std::errc::no_such_file_or_directory
+                           ? ec
+                           : std::make_error_code(std::errc::no_such_file_or_directory);
+        return result;
+    }
+    result.exists = true;
+    if (std::filesystem::is_directory(st)) {
+        result.error = std::make_error_code(std::errc::is_a_directory);
+        return result;
+    }
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        result.error = std::error_code(errno ? errno : EIO, std::generic_category());
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        result.bytes.append(buffer, n);
+        if (n < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get())) {
+        result.error = std::error_code(errno ? errno : EIO, std::generic_category());
+        result.bytes.clear();
+    }
+    return result;
+}
+
+namespace {
+
+std::string declaration(int i, char typeLetter) {
+    return "#FLDNUM:" + std::to_string(i) + " TYPE:" + std::string(1, typeLetter) + " SIZE:0";
+}
+
+// The number a declaration line gives at its 9th and 10th characters (leading digits only).
+int declaredNumber(std::string_view line) {
+    const std::string_view two = line.size() > 8 ? line.substr(8, 2) : std::string_view{};
+    int n = 0;
+    for (const char c : two) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::string freshCdbHeader(std::size_t recordCount, int fieldCount, char typeLetter) {
+    std::string h = "#CDBID: CASL\r\n#MAJREV: 2\r\n#MINREV: 0\r\n";
+    h += "#FLDCNT: " + std::to_string(fieldCount) + kCrLf;
+    h += "#RECCNT: " + std::to_string(recordCount) + kCrLf;
+    h += "#SYNCMODE: MERGE";
+    for (int i = 1; i <= fieldCount; ++i)
+        h += kCrLf + declaration(i, typeLetter);
+    return h;
+}
+
+std::string buildCdbHeaderFrom(std::optional<std::string_view> fileBytes, std::size_t recordCount,
+                               int fieldCount, char typeLetter) {
+    std::string result;
+    std::string previous;
+    bool any = false;
+    int last = 0;
+    if (fileBytes)
+        for (const std::string_view read : splitLines(*fileBytes)) {
+            if (read.empty() || read.front() != '#')
+                break;
+            std::string line;
+            if (read.starts_with("#RECCNT:"))
+                line = "#RECCNT: " + std::to_string(recordCount);
+            else if (read.starts_with("#SYNCMODE:"))
+                line = "#SYNCMODE: MERGE";
+            else if (read.starts_with("#FLDCNT:"))
+                line = "#FLDCNT: " + std::to_string(fieldCount);
+            else
+                line = std::string(read);
+            // The declarations end with the last one found, wherever the header puts it.
+            if (read.starts_with("#FLDNUM:"))
+                last = declaredNumber(read);
+            if (!any || line != previous) {
+                result += line;
+                result += kCrLf;
+            }
+            previous = std::move(line);
+            any = true;
+        }
+    if (!any)
+        return freshCdbHeader(recordCount, fieldCount, typeLetter);
+    for (int i = last + 1; i <= fieldCount; ++i) {
+        result += declaration(i, typeLetter);
+        result += kCrLf;
+    }
+    result.resize(result.size() - 2);
+    return result;
+}
+
+std::string BuildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
+                           char typeLetter) {
+    const FileBytes file = readFileBytes(path);
+    if (!file.ok())
+        return buildCdbHeaderFrom(std::nullopt, recordCount, fieldCount, typeLetter);
+    return buildCdbHeaderFrom(file.bytes, recordCount, fieldCount, typeLetter);
+}
+
+std::string cdiCopyBytes(std::string_view cdbBytes) {
+    std::string out;
+    out.reserve(cdbBytes.size() + 64);
+    for (const std::string_view line : splitLines(cdbBytes)) {
+        if (line.size() > 10 && line.front() != '#') {
+            const bool deleted = line.substr(11, 6) == "0x0002";
+            out += deleted ? "0x00000000,0x0002" : "0x00000000,0x0000";
+            if (line.size() > 17)
+                out += line.substr(17);
+        } else if (line.starts_with("#SYNCMODE")) {
+            out += "#SYNCMODE: MERGE";
+        } else {
+            out += line;
+        }
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::filesystem::path cdiPathFor(const std::filesystem::path& cdbPath) {
+    std::filesystem::path target = cdbPath;
+    const std::string ext = cdbPath.extension().string();
+    if (ext.size() == 4 && ext[0] == '.' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 'd' &&
+        (ext[3] | 0x20) == 'b')
+        target.replace_extension(".cdi");
+    else
+        target += ".cdi";
+    return target;
+}
+
+WriteResult WriteCdiCopy(const std::filesystem::path& path, FileWriter& writer) {
+    const FileBytes source = readFileBytes(path);
+    if (!source.exists)
+        return {};
+    if (!source.ok())
+        return {false, "Cannot read " + path.string() + ": " + source.error.message()};
+    return writer.write(cdiPathFor(path), cdiCopyBytes(source.bytes));
+}
+
+std::string loadFailureText(const std::filesystem::path& path) {
+    return "If this is a new install, try synchronizing your handheld again. Also, you may need the MDAC "
+           "update from our support page.\r\n\r\nFilename = " +
+           path.string();
+}
+
+} // namespace rova::store

@@ -1,0 +1,106 @@
+// The CDB text file: lines, the header block, the tolerant cutting of record lines, and the ".cdi"
+// companion. Files are single-byte text; every line written ends with CR LF.
+#pragma once
+
+#include "cdb_table.h"
+#include "support/atomic_file.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace rova::store {
+
+inline constexpr const char* kCrLf = "\r\n";
+
+// The lines of a file: CR LF or a lone CR ends a line, a lone LF does not and stays in the line. The
+// last line may lack its terminator; a terminator at the very end starts no further line.
+std::vector<std::string_view> splitLines(std::string_view bytes);
+
+// A record line does not begin with "#" and is longer than 3 characters; other lines are skipped.
+bool isRecordLine(std::string_view line);
+
+// Appends the value with every double quote written twice.
+void appendDoubledQuotes(std::string& out, std::string_view value);
+// Turns every pair of double quotes back into one.
+std::string undoubleQuotes(std::string_view value);
+
+// Cuts a record line into fields from left to right, each step on what is left of the line. A step
+// whose separator is missing gives no value and leaves the rest as it was, so the next step runs on it.
+class LineCutter {
+public:
+    explicit LineCutter(std::string_view line) : rest_(line) {}
+    // The text before the first separator; the text and the separator are dropped.
+    std::optional<std::string_view> cut(std::string_view separator);
+    // What is left without its last character (the closing quote); nothing is left afterwards.
+    std::optional<std::string_view> restWithoutLast();
+    // Everything that is left; nothing is left afterwards.
+    std::string_view takeRest();
+
+private:
+    std::string_view rest_;
+};
+
+// A whole file read into memory. A missing file has exists == false and the error "no such file".
+struct FileBytes {
+    bool exists = false;
+    std::string bytes;
+    std::error_code error;
+
+    bool ok() const { return !error; }
+};
+FileBytes readFileBytes(const std::filesystem::path& path);
+
+// The header of a file created from nothing: "#CDBID: CASL", "#MAJREV: 2", "#MINREV: 0", the field
+// and record counts, "#SYNCMODE: MERGE", then the declarations of fields 1 to fieldCount. Lines are
+// joined by CR LF, without a final CR LF.
+std::string freshCdbHeader(std::size_t recordCount, int fieldCount, char typeLetter);
+
+// The header to write over a file whose bytes are given (std::nullopt: there is no file yet). The
+// header lines found at the top are kept in order, with the record count, the field count and
+// "#SYNCMODE: MERGE" put in; a line equal to the one before it is written once; declarations are added
+// after the last declared field up to fieldCount, all with typeLetter. A file without header lines gets
+// the header of a file created from nothing. Joined by CR LF, without a final CR LF.
+std::string buildCdbHeaderFrom(std::optional<std::string_view> fileBytes, std::size_t recordCount,
+                               int fieldCount, char typeLetter);
+
+// The same for the file at path as it is on disk; a file that does not exist or cannot be read counts
+// as no file.
+std::string BuildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
+                           char typeLetter);
+
+// The ".cdi" companion of a ".cdb" file's bytes: every record loses its handheld identity and is
+// flagged unchanged (deleted records stay deleted); "#SYNCMODE" reads MERGE; other lines are kept.
+std::string cdiCopyBytes(std::string_view cdbBytes);
+// path with its ".cdb" extension (in any letter case) replaced by ".cdi"; any other path gets ".cdi"
+// appended, so the companion never overwrites its source.
+std::filesystem::path cdiPathFor(const std::filesystem::path& cdbPath);
+// Writes the ".cdi" companion of the file at path. Nothing is done, successfully, when there is no
+// such file.
+WriteResult WriteCdiCopy(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
+
+// Why a table could not be loaded, in the terms the error report needs: the activity, the extra text
+// that names the file, and the system's error. The table that came with it is empty but usable.
+struct LoadFailure {
+    std::string activity;
+    std::string extraText;
+    std::error_code error;
+    bool fileMissing = false;
+};
+
+// A table as loaded from its file, with the failure if the file could not be read.
+struct LoadedTable {
+    CdbTable table;
+    std::optional<LoadFailure> failure;
+
+    bool ok() const { return !failure; }
+};
+
+// The extra text of a load failure: the advice and "Filename = " + path.
+std::string loadFailureText(const std::filesystem::path& path);
+
+} // namespace rova::store

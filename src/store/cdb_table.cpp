@@ -1,0 +1,502 @@
+#include "cdb_table.h"
+
+#include "calc/format.h"
+#include "case_fold.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+namespace rova::store {
+
+namespace {
+
+constexpr std::uint32_t kNotInView = 0xFFFFFFFFu;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+const std::string kEmpty;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A condition as the filter and the search read it: a field name, an operator and a quoted value.
+struct ParsedCondition {
+    std::string_view field;
+    std::string op; // "=", "<>" or "like"
+    std::string value;
+};
+
+std::optional<ParsedCondition> parseCondition(std::string_view text) {
+    text = trim(text);
+    std::size_t i = 0;
+    while (i < text.size() && !isBlank(text[i]) && text[i] != '=' && text[i] != '<')
+        ++i;
+    ParsedCondition c;
+    c.field = text.substr(0, i);
+    if (c.field.empty())
+        return std::nullopt;
+    std::string_view rest = trim(text.substr(i));
+    if (rest.starts_with("<>")) {
+        c.op = "<>";
+        rest.remove_prefix(2);
+    } else if (rest.starts_with("=")) {
+        c.op = "=";
+        rest.remove_prefix(1);
+    } else if (rest.size() > 4 && equalsNoCase(rest.substr(0, 4), "like") && isBlank(rest[4])) {
+        c.op = "like";
+        rest.remove_prefix(4);
+    } else {
+        return std::nullopt;
+    }
+    rest = trim(rest);
+    if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'')
+        return std::nullopt;
+    rest = rest.substr(1, rest.size() - 2);
+    // A quote inside the value is written twice.
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (rest[k] == '\'') {
+            if (k + 1 >= rest.size() || rest[k + 1] != '\'')
+                return std::nullopt;
+            ++k;
+        }
+        c.value.push_back(rest[k]);
+    }
+    return c;
+}
+
+} // namespace
+
+std::optional<float> parseNumber(std::string_view text) {
+    text = trim(text);
+    if (text.empty())
+        return std::nullopt;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
+    if (digits.empty() || !((digits.front() >= '0' && digits.front() <= '9') || digits.front() == '.'))
+        return std::nullopt;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+struct CdbTable::FieldIndex {
+    std::unordered_map<std::string, std::vector<std::uint32_t>> ids; // lower-case value -> record ids
+};
+
+struct CdbTable::Pending {
+    struct Saved {
+        std::size_t field;
+        std::string text;
+        std::optional<float> number;
+    };
+    bool active = false;
+    bool added = false;
+    std::uint32_t id = 0;
+    std::vector<Saved> saved;
+};
+
+CdbTable::CdbTable(std::vector<FieldDef> declaredFields) : pending_(std::make_unique<Pending>()) {
+    fields_.reserve(declaredFields.size() + 2);
+    fields_.push_back({kRecIdField, FieldKind::Text, kRecIdLength});
+    fields_.push_back({kStatusField, FieldKind::Text, kStatusLength});
+    for (auto& f : declaredFields)
+        fields_.push_back(std::move(f));
+    for (const auto& f : fields_)
+        numberSlot_.push_back(f.kind == FieldKind::Number ? numberCount_++ : kNoSlot);
+    indexes_.resize(fields_.size());
+}
+
+CdbTable::~CdbTable() = default;
+CdbTable::CdbTable(CdbTable&&) noexcept = default;
+CdbTable& CdbTable::operator=(CdbTable&&) noexcept = default;
+
+std::optional<std::size_t> CdbTable::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (equalsNoCase(fields_[i].name, name))
+            return i;
+    return std::nullopt;
+}
+
+CdbTable::Record* CdbTable::current() {
+    if (pos_ >= view_.size())
+        return nullptr;
+    Record& r = records_[view_[pos_]];
+    return r.removed ? nullptr : &r;
+}
+
+const CdbTable::Record* CdbTable::current() const {
+    if (pos_ >= view_.size())
+        return nullptr;
+    const Record& r = records_[view_[pos_]];
+    return r.removed ? nullptr : &r;
+}
+
+void CdbTable::skipRemoved() {
+    while (pos_ < view_.size() && records_[view_[pos_]].removed)
+        ++pos_;
+}
+
+// ---- filter and sort ----
+
+Status CdbTable::setFilter(std::string_view expression) {
+    if (trim(expression).empty()) {
+        clearFilter();
+        return {};
+    }
+    const auto c = parseCondition(expression);
+    if (!c)
+        return Status::failure("The filter \"" + std::string(expression) + "\" cannot be read.");
+    const auto field = fieldIndex(c->field);
+    if (!field)
+        return Status::failure("The filter names no field of this table: " + std::string(expression));
+    filter_ = Condition{*field, c->op == "<>", c->value};
+    filterText_ = std::string(expression);
+    rebuildView();
+    return {};
+}
+
+void CdbTable::clearFilter() {
+    filter_.reset();
+    filterText_.clear();
+    rebuildView();
+}
+
+Status CdbTable::setSort(std::string_view order) {
+    std::vector<SortKey> keys;
+    std::string_view rest = order;
+    while (!trim(rest).empty()) {
+        const std::size_t comma = rest.find(',');
+        std::string_view item = trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        SortKey key;
+        std::size_t blank = 0;
+        while (blank < item.size() && !isBlank(item[blank]))
+            ++blank;
+        const std::string_view name = item.substr(0, blank);
+        const std::string_view direction = trim(item.substr(blank));
+        if (equalsNoCase(direction, "DESC"))
+            key.descending = true;
+        else if (!direction.empty() && !equalsNoCase(direction, "ASC"))
+            return Status::failure("The sort order \"" + std::string(order) + "\" cannot be read.");
+        const auto field = fieldIndex(name);
+        if (!field)
+            return Status::failure("The sort order names no field of this table: " + std::string(order));
+        key.field = *field;
+        keys.push_back(key);
+    }
+    sort_ = std::move(keys);
+    sortText_ = std::string(order);
+    rebuildView();
+    return {};
+}
+
+bool CdbTable::matches(const Record& r) const {
+    if (!filter_)
+        return true;
+    const bool equal = equalsNoCase(r.cells[filter_->field], filter_->value);
+    return filter_->negate ? !equal : equal;
+}
+
+bool CdbTable::sortsBefore(const Record& a, const Record& b) const {
+    for (const SortKey& k : sort_) {
+        int c = 0;
+        const std::size_t slot = numberSlot_[k.field];
+        if (slot != kNoSlot) {
+            const auto& x = a.numbers[slot];
+            const auto& y = b.numbers[slot];
+            c = x == y ? 0 : (!x || (y && *x < *y)) ? -1 : 1;
+        } else {
+            c = compareNoCase(a.cells[k.field], b.cells[k.field]);
+        }
+        if (c != 0)
+            return k.descending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+void CdbTable::rebuildView() {
+    endEdit();
+    view_.clear();
+    viewPos_.assign(records_.size(), kNotInView);
+    for (std::uint32_t id = 0; id < records_.size(); ++id)
+        if (!records_[id].removed && matches(records_[id]))
+            view_.push_back(id);
+    if (!sort_.empty())
+        std::stable_sort(view_.begin(), view_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return sortsBefore(records_[a], records_[b]);
+        });
+    for (std::uint32_t p = 0; p < view_.size(); ++p)
+        viewPos_[view_[p]] = p;
+    visible_ = view_.size();
+    pos_ = 0;
+}
+
+// ---- moving and finding ----
+
+void CdbTable::moveFirst() {
+    endEdit();
+    pos_ = 0;
+    skipRemoved();
+}
+
+void CdbTable::moveNext() {
+    endEdit();
+    if (pos_ < view_.size())
+        ++pos_;
+    skipRemoved();
+}
+
+Status CdbTable::find(std::string_view criterion) {
+    const auto c = parseCondition(criterion);
+    if (!c || c->op == "<>")
+        return Status::failure("The search \"" + std::string(criterion) + "\" cannot be read.");
+    const auto field = fieldIndex(c->field);
+    if (!field)
+        return Status::failure("The search names no field of this table: " + std::string(criterion));
+    findValue(*field, c->value);
+    return {};
+}
+
+bool CdbTable::findValue(std::string_view field, std::string_view value) {
+    const auto f = fieldIndex(field);
+    if (!f) {
+        endEdit();
+        pos_ = view_.size();
+        return false;
+    }
+    return findValue(*f, value);
+}
+
+bool CdbTable::findValue(std::size_t field, std::string_view value) {
+    endEdit();
+    if (field >= fields_.size() || pos_ >= view_.size()) {
+        pos_ = view_.size();
+        return false;
+    }
+    ensureIndex(field);
+    const auto& ids = indexes_[field]->ids;
+    const auto it = ids.find(lowerCase(value));
+    std::size_t best = view_.size();
+    if (it != ids.end())
+        for (const std::uint32_t id : it->second) {
+            const std::uint32_t p = viewPos_[id];
+            if (p != kNotInView && p >= pos_ && p < best && !records_[id].removed)
+                best = p;
+        }
+    pos_ = best;
+    return best < view_.size();
+}
+
+void CdbTable::ensureIndex(std::size_t field) {
+    if (indexes_[field])
+        return;
+    indexes_[field] = std::make_unique<FieldIndex>();
+    for (std::uint32_t id = 0; id < records_.size(); ++id)
+        if (!records_[id].removed)
+            indexes_[field]->ids[lowerCase(records_[id].cells[field])].push_back(id);
+}
+
+void CdbTable::indexAdd(std::size_t field, std::string_view value, std::uint32_t id) {
+    if (indexes_[field])
+        indexes_[field]->ids[lowerCase(value)].push_back(id);
+}
+
+void CdbTable::indexRemove(std::size_t field, std::string_view value, std::uint32_t id) {
+    if (!indexes_[field])
+        return;
+    auto& ids = indexes_[field]->ids;
+    const auto it = ids.find(lowerCase(value));
+    if (it == ids.end())
+        return;
+    auto& list = it->second;
+    // The record changed last is usually the one added last: look from the back.
+    for (std::size_t k = list.size(); k-- > 0;)
+        if (list[k] == id) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
+    if (list.empty())
+        ids.erase(it);
+}
+
+// ---- values ----
+
+const std::string& CdbTable::value(std::size_t field) const {
+    const Record* r = current();
+    if (!r || field >= fields_.size())
+        return kEmpty;
+    return r->cells[field];
+}
+
+const std::string& CdbTable::value(std::string_view field) const {
+    const auto f = fieldIndex(field);
+    return f ? value(*f) : kEmpty;
+}
+
+std::optional<float> CdbTable::number(std::size_t field) const {
+    const Record* r = current();
+    if (!r || field >= fields_.size() || numberSlot_[field] == kNoSlot)
+        return std::nullopt;
+    return r->numbers[numberSlot_[field]];
+}
+
+Status CdbTable::setValue(std::string_view field, std::string_view text) {
+    const auto f = fieldIndex(field);
+    if (!f)
+        return Status::failure("This table has no field named " + std::string(field) + ".");
+    return setValue(*f, text);
+}
+
+Status CdbTable::setValue(std::size_t field, std::string_view text) {
+    if (field >= fields_.size())
+        return Status::failure("This table has no such field.");
+    const FieldDef& def = fields_[field];
+    if (def.kind == FieldKind::Number) {
+        if (trim(text).empty())
+            return setNumber(field, std::nullopt);
+        const auto n = parseNumber(text);
+        if (!n)
+            return Status::failure("The value \"" + std::string(text) + "\" of the field " + def.name +
+                                   " is not a number.");
+        return setNumber(field, n);
+    }
+    if (!current())
+        return Status::failure("There is no current record.");
+    if (text.size() > def.maxLength)
+        return Status::failure("The value is too long for the field " + def.name + " (at most " +
+                               std::to_string(def.maxLength) + " characters).");
+    assign(view_[pos_], field, std::string(text), std::nullopt);
+    return {};
+}
+
+Status CdbTable::setNumber(std::size_t field, std::optional<float> number) {
+    if (field >= fields_.size() || numberSlot_[field] == kNoSlot)
+        return Status::failure("This table has no such number field.");
+    if (!current())
+        return Status::failure("There is no current record.");
+    if (number && !std::isfinite(*number))
+        return Status::failure("The field " + fields_[field].name + " takes only finite numbers.");
+    assign(view_[pos_], field, number ? calc::formatWhole(*number) : std::string(), number);
+    return {};
+}
+
+void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std::optional<float> number) {
+    beginEdit(id);
+    Record& r = records_[id];
+    remember(field, r);
+    if (r.cells[field] != text) {
+        indexRemove(field, r.cells[field], id);
+        indexAdd(field, text, id);
+        r.cells[field] = std::move(text);
+    }
+    if (numberSlot_[field] != kNoSlot)
+        r.numbers[numberSlot_[field]] = number;
+}
+
+// ---- adding, committing, deleting ----
+
+void CdbTable::addNew() {
+    endEdit();
+    const auto id = static_cast<std::uint32_t>(records_.size());
+    Record r;
+    r.cells.resize(fields_.size());
+    r.numbers.resize(numberCount_);
+    records_.push_back(std::move(r));
+    ++live_;
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+        indexAdd(f, {}, id);
+    view_.push_back(id);
+    viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
+    ++visible_;
+    pos_ = view_.size() - 1;
+    *pending_ = Pending{true, true, id, {}};
+}
+
+void CdbTable::beginEdit(std::uint32_t id) {
+    if (pending_->active && pending_->id == id)
+        return;
+    endEdit();
+    *pending_ = Pending{true, false, id, {}};
+}
+
+void CdbTable::remember(std::size_t field, const Record& r) {
+    if (pending_->added)
+        return; // taking back an added record removes it whole
+    for (const auto& s : pending_->saved)
+        if (s.field == field)
+            return;
+    const std::size_t slot = numberSlot_[field];
+    pending_->saved.push_back({field, r.cells[field], slot == kNoSlot ? std::nullopt : r.numbers[slot]});
+}
+
+void CdbTable::endEdit() {
+    if (pending_ && pending_->active)
+        *pending_ = Pending{};
+}
+
+Status CdbTable::update() {
+    if (!current())
+        return Status::failure("There is no current record to store.");
+    endEdit();
+    return {};
+}
+
+void CdbTable::cancelUpdate() {
+    if (!pending_->active)
+        return;
+    Pending p = std::move(*pending_);
+    *pending_ = Pending{};
+    if (records_[p.id].removed)
+        return;
+    if (p.added) {
+        removeRecord(p.id);
+        return;
+    }
+    Record& r = records_[p.id];
+    for (auto& s : p.saved) {
+        indexRemove(s.field, r.cells[s.field], p.id);
+        indexAdd(s.field, s.text, p.id);
+        r.cells[s.field] = std::move(s.text);
+        if (numberSlot_[s.field] != kNoSlot)
+            r.numbers[numberSlot_[s.field]] = s.number;
+    }
+}
+
+Status CdbTable::deleteCurrent() {
+    if (!current())
+        return Status::failure("There is no current record to delete.");
+    endEdit();
+    removeRecord(view_[pos_]);
+    return {};
+}
+
+void CdbTable::removeRecord(std::uint32_t id) {
+    Record& r = records_[id];
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+        indexRemove(f, r.cells[f], id);
+    r.removed = true;
+    r.cells = {};
+    r.numbers = {};
+    --live_;
+    if (viewPos_[id] != kNotInView)
+        --visible_;
+}
+
+} // namespace rova::store

@@ -1,0 +1,170 @@
+#include "loan_table.h"
+
+#include "case_fold.h"
+
+namespace rova::store {
+
+namespace {
+
+constexpr std::size_t kKeyLength = 200;
+constexpr std::size_t kSpareLength = 1;
+// How much of a name UniqueName keeps in front of its " #n" suffix.
+constexpr std::size_t kUniqueBaseLength = 56;
+
+// Every backslash-n (either letter case) becomes CR LF.
+void translateLineBreaks(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            out += kCrLf;
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    text = std::move(out);
+}
+
+} // namespace
+
+CdbTable makeLoanTable(std::span<const CatalogueField> catalogue) {
+    std::vector<FieldDef> fields;
+    fields.reserve(catalogue.size() + 3);
+    fields.push_back({"Key", FieldKind::Text, kKeyLength});
+    for (const auto& c : catalogue)
+        fields.push_back({c.name, FieldKind::Text, c.width});
+    fields.push_back({"Other2", FieldKind::Text, kSpareLength});
+    fields.push_back({"Other3", FieldKind::Text, kSpareLength});
+    return CdbTable(std::move(fields));
+}
+
+void readLoanRecords(CdbTable& table, std::string_view fileBytes) {
+    const std::size_t count = table.fields().size();
+    const std::size_t last = count - 1; // Other3
+    const auto note = table.fieldIndex("Note");
+    for (const std::string_view line : splitLines(fileBytes)) {
+        if (!isRecordLine(line))
+            continue;
+        table.addNew();
+        LineCutter cutter(line);
+        if (const auto v = cutter.cut(","))
+            (void)table.setValue(0, *v);
+        if (const auto v = cutter.cut(",\""))
+            (void)table.setValue(1, *v);
+        for (std::size_t f = 2; f < last; ++f)
+            if (const auto v = cutter.cut("\",\"")) {
+                std::string text = undoubleQuotes(*v);
+                if (note && f == *note)
+                    translateLineBreaks(text); // keeps the length: the width test is the same
+                (void)table.setValue(f, text);
+            }
+        if (const auto v = cutter.restWithoutLast())
+            (void)table.setValue(last, undoubleQuotes(*v));
+        (void)table.update();
+    }
+    table.moveFirst();
+}
+
+std::string loanRecordLine(const CdbTable& table) {
+    const std::size_t count = table.fields().size();
+    std::string line;
+    line.reserve(128);
+    line += table.value(0);
+    line += ',';
+    line += table.value(1);
+    line += ",\"";
+    for (std::size_t f = 2; f + 1 < count; ++f) {
+        appendDoubledQuotes(line, table.value(f));
+        line += "\",\"";
+    }
+    appendDoubledQuotes(line, table.value(count - 1));
+    line += '"';
+    // Line breaks inside values are written as backslash-n.
+    if (line.find("\r\n") == std::string::npos)
+        return line;
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else {
+            out.push_back(line[i]);
+        }
+    }
+    return out;
+}
+
+std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> existingFile) {
+    const std::string filter = table.filter();
+    table.clearFilter(); // deleted records are written too
+    const std::size_t n = table.recordCount();
+    std::string out =
+        buildCdbHeaderFrom(existingFile, n, static_cast<int>(table.declaredFieldCount()), kLoanTypeLetter);
+    out += kCrLf;
+    out.reserve(out.size() + n * 160);
+    for (table.moveFirst(); !table.eof(); table.moveNext()) {
+        out += loanRecordLine(table);
+        out += kCrLf;
+    }
+    (void)table.setFilter(filter);
+    return out;
+}
+
+LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue) {
+    LoadedTable result{makeLoanTable(catalogue), std::nullopt};
+    const FileBytes file = readFileBytes(path);
+    if (!file.ok()) {
+        result.failure = LoadFailure{kLoanLoadActivity, loadFailureText(path), file.error, !file.exists};
+        return result;
+    }
+    readLoanRecords(result.table, file.bytes);
+    return result;
+}
+
+WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
+    const FileBytes existing = readFileBytes(path);
+    // A file that is there but cannot be read is not replaced: its header would be lost.
+    if (existing.exists && !existing.ok())
+        return {false, "Cannot read " + path.string() + ": " + existing.error.message()};
+    const std::string bytes = loanFileBytes(
+        table, existing.exists ? std::optional<std::string_view>(existing.bytes) : std::nullopt);
+    return writer.write(path, bytes);
+}
+
+std::string MakeKey(std::string_view text) {
+    std::string key;
+    key.reserve(text.size());
+    for (const char c : text)
+        if (c != '*' && c != '\'')
+            key.push_back(c);
+    return lowerCase(key);
+}
+
+std::string UniqueName(CdbTable& table, std::string_view name) {
+    std::string candidate(name);
+    if (table.recordCount() == 0)
+        return candidate;
+    const auto key = table.fieldIndex("Key");
+    if (!key)
+        return candidate;
+    const auto nameField = table.fieldIndex("Name");
+    const std::size_t width = nameField ? table.fields()[*nameField].maxLength : std::string::npos;
+    const std::string_view base = name.substr(0, kUniqueBaseLength);
+    table.moveFirst();
+    bool found = table.findValue(*key, MakeKey(candidate));
+    // Each suffix gives a key of its own, so counting ends once the used ones are passed.
+    for (std::size_t n = 2; found; ++n) {
+        const std::string suffix = " #" + std::to_string(n);
+        std::string_view kept = base;
+        if (width != std::string::npos && kept.size() + suffix.size() > width)
+            kept = kept.substr(0, width > suffix.size() ? width - suffix.size() : 0);
+        candidate = std::string(kept) + suffix;
+        table.moveFirst();
+        found = table.findValue(*key, MakeKey(candidate));
+    }
+    return candidate;
+}
+
+} // namespace rova::store

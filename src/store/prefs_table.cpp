@@ -1,0 +1,186 @@
+#include "prefs_table.h"
+
+namespace rova::store {
+
+namespace {
+
+constexpr std::size_t kPrefsTextLength = 200;
+
+// Field positions in the table (REC_ID and STATUS come first).
+constexpr std::size_t kKey = 2;
+constexpr std::size_t kStr1 = 3;
+constexpr std::size_t kStr3 = 5;
+constexpr std::size_t kNum1 = 6;
+constexpr std::size_t kNum3 = 8;
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+CdbTable makePrefsTable() {
+    std::vector<FieldDef> fields;
+    for (const char* name : {"PrefsKey", "PrefsStr1", "PrefsStr2", "PrefsStr3"})
+        fields.push_back({name, FieldKind::Text, kPrefsTextLength});
+    for (const char* name : {"PrefsNum1", "PrefsNum2", "PrefsNum3"})
+        fields.push_back({name, FieldKind::Number, 0});
+    return CdbTable(std::move(fields));
+}
+
+void readPrefsRecords(CdbTable& table, std::string_view fileBytes) {
+    for (const std::string_view line : splitLines(fileBytes)) {
+        if (!isRecordLine(line))
+            continue;
+        table.addNew();
+        LineCutter cutter(line);
+        if (const auto v = cutter.cut(","))
+            (void)table.setValue(0, *v);
+        if (const auto v = cutter.cut(",\""))
+            (void)table.setValue(1, *v);
+        for (std::size_t f = kKey; f < kStr3; ++f)
+            if (const auto v = cutter.cut("\",\""))
+                (void)table.setValue(f, undoubleQuotes(*v));
+        if (const auto v = cutter.cut("\","))
+            (void)table.setValue(kStr3, undoubleQuotes(*v));
+        for (std::size_t f = kNum1; f <= kNum3; ++f) {
+            const auto v = f < kNum3 ? cutter.cut(",") : std::optional<std::string_view>(cutter.takeRest());
+            if (v)
+                if (const auto n = parseNumber(*v))
+                    (void)table.setNumber(f, n);
+        }
+        (void)table.update();
+    }
+    table.moveFirst();
+}
+
+std::string prefsRecordLine(const CdbTable& table) {
+    std::string line;
+    line.reserve(64);
+    line += table.value(0);
+    line += ',';
+    line += table.value(1);
+    line += ",\"";
+    for (std::size_t f = kKey; f < kStr3; ++f) {
+        appendDoubledQuotes(line, table.value(f));
+        line += "\",\"";
+    }
+    appendDoubledQuotes(line, table.value(kStr3));
+    line += "\",";
+    for (std::size_t f = kNum1; f <= kNum3; ++f) {
+        if (f > kNum1)
+            line += ',';
+        line += table.value(f); // the number in the "0" pattern, or nothing
+    }
+    return line;
+}
+
+std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> existingFile) {
+    const std::string filter = table.filter();
+    table.clearFilter(); // deleted records are written too
+    const std::size_t n = table.recordCount();
+    std::string out =
+        buildCdbHeaderFrom(existingFile, n, static_cast<int>(table.declaredFieldCount()), kPrefsTypeLetter);
+    out += kCrLf;
+    for (table.moveFirst(); !table.eof(); table.moveNext()) {
+        out += prefsRecordLine(table);
+        out += kCrLf;
+    }
+    (void)table.setFilter(filter);
+    return out;
+}
+
+LoadedTable loadPrefsTable(const std::filesystem::path& path) {
+    LoadedTable result{makePrefsTable(), std::nullopt};
+    const FileBytes file = readFileBytes(path);
+    if (!file.ok()) {
+        result.failure = LoadFailure{kPrefsLoadActivity, loadFailureText(path), file.error, !file.exists};
+        return result;
+    }
+    readPrefsRecords(result.table, file.bytes);
+    return result;
+}
+
+WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
+    const FileBytes existing = readFileBytes(path);
+    if (existing.exists && !existing.ok())
+        return {false, "Cannot read " + path.string() + ": " + existing.error.message()};
+    const std::string bytes = prefsFileBytes(
+        table, existing.exists ? std::optional<std::string_view>(existing.bytes) : std::nullopt);
+    return writer.write(path, bytes);
+}
+
+std::optional<std::string> GetPref(CdbTable& table, std::string_view key) {
+    if (table.recordCount() == 0)
+        return std::nullopt;
+    table.moveFirst();
+    if (!table.findValue(kKey, key))
+        return std::nullopt;
+    return table.value(kStr1);
+}
+
+Status PutPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value) {
+    if (value == previous)
+        return {};
+    bool found = false;
+    if (table.recordCount() > 0) {
+        table.moveFirst();
+        found = table.findValue(kKey, key);
+    }
+    Status status;
+    if (!found) {
+        table.addNew();
+        (void)table.setValue(0, kNewRecordId);
+        (void)table.setValue(1, kStatusCreated);
+        status = table.setValue(kKey, key);
+    } else if (table.value(1) == kStatusUnchanged) {
+        status = table.setValue(1, kStatusChanged);
+    }
+    if (status)
+        status = table.setValue(kStr1, value);
+    if (!status) {
+        table.cancelUpdate(); // nothing half done stays behind
+        return status;
+    }
+    return table.update();
+}
+
+std::string cleanRepeatedPrefsKeys(std::string_view fileBytes) {
+    std::string out;
+    out.reserve(fileBytes.size() + 16);
+    std::optional<std::string> previousKey;
+    for (const std::string_view read : splitLines(fileBytes)) {
+        std::string line(read);
+        if (!line.starts_with('#') && line.find(kStatusDeleted) == std::string::npos) {
+            if (line.size() <= 5)
+                continue;
+            const std::size_t open = line.find(",\"");
+            const std::size_t close = open == std::string::npos ? open : line.find("\",\"", open + 2);
+            if (close != std::string::npos) {
+                std::string key = line.substr(open + 2, close - open - 2);
+                if (previousKey && key == *previousKey)
+                    for (const char* status : {",0x0000,", ",0x0004,", ",0x0008,"})
+                        replaceAll(line, status, ",0x0002,");
+                previousKey = std::move(key);
+            }
+        }
+        out += line;
+        out += kCrLf;
+    }
+    return out;
+}
+
+WriteResult cleanPrefsFile(const std::filesystem::path& path, FileWriter& writer) {
+    const FileBytes file = readFileBytes(path);
+    if (!file.exists)
+        return {};
+    if (!file.ok())
+        return {false, "Cannot read " + path.string() + ": " + file.error.message()};
+    const std::string cleaned = cleanRepeatedPrefsKeys(file.bytes);
+    if (cleaned == file.bytes)
+        return {};
+    return writer.write(path, cleaned);
+}
+
+} // namespace rova::store
