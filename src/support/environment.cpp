@@ -14,4 +14,31 @@ std::chrono::local_seconds systemLocalNow() {
     return c::local_seconds{date} + c::hours{tm.tm_hour} + c::minutes{tm.tm_min} + c::seconds{tm.tm_sec};
 }
 
+std::filesystem::path GetSpecialFolder(const Environment& env, SpecialFolder folder) {
+    const std::filesystem::path& path =
+        folder == SpecialFolder::Documents ? env.documentsFolder : env.programFilesFolder;
+    return path.empty() ? path : path / "";
+}
+
+SettingsFiles xdgSettingsFiles(std::string_view configHome, std::string_view configDirs,
+                               const std::filesystem::path& home) {
+    const std::filesystem::path relative = std::filesystem::path("Corvane") / "Tallyrate.conf";
+    SettingsFiles files;
+    const std::filesystem::path userFolder(configHome);
+    files.user = (userFolder.is_absolute() ? userFolder : home / ".config") / relative;
+
+    std::filesystem::path machineFolder = "/etc/xdg";
+    while (!configDirs.empty()) {
+        const std::size_t colon = configDirs.find(':');
+        const std::filesystem::path folder(configDirs.substr(0, colon));
+        if (folder.is_absolute()) {
+            machineFolder = folder;
+            break;
+        }
+        configDirs = colon == std::string_view::npos ? std::string_view() : configDirs.substr(colon + 1);
+    }
+    files.machine = machineFolder / relative;
+    return files;
+}
+
 } // namespace rova

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace rova {
 
@@ -15,13 +17,36 @@ using LocalClock = std::function<std::chrono::local_seconds()>;
 std::chrono::local_seconds systemLocalNow();
 
 struct Environment {
-    std::filesystem::path documentsFolder;     // the user's documents folder
-    std::filesystem::path programFolder;       // the folder of the program's own files (read only)
-    std::filesystem::path dataFolder;          // set by the first-run configuration
-    std::filesystem::path userSettingsFile;    // user scope of the settings store
+    std::filesystem::path documentsFolder;    // the user's documents folder
+    std::filesystem::path programFolder;      // the folder of the program's own files (read only)
+    std::filesystem::path programFilesFolder; // where programs are installed (the program folder's parent)
+    std::filesystem::path dataFolder;         // set by the first-run configuration
+    std::string installType;                  // set by the first-run configuration: "Palm", "WM", "BB", "Win"
+    std::filesystem::path userSettingsFile;   // user scope of the settings store
     std::filesystem::path machineSettingsFile; // machine scope of the settings store
     LocalClock now = systemLocalNow;
     std::chrono::milliseconds splashDuration{1500};
 };
+
+// The shell folders the program asks for, by their Windows numbers, each with a trailing separator.
+enum class SpecialFolder { Documents = 5, ProgramFiles = 38 };
+std::filesystem::path GetSpecialFolder(const Environment& env, SpecialFolder folder);
+
+// The settings store files of the XDG base directories: "Corvane/Tallyrate.conf" under the user's
+// configuration folder ($XDG_CONFIG_HOME, by default ~/.config) and under the first machine-wide one
+// (the first folder of $XDG_CONFIG_DIRS, by default /etc/xdg). Relative folders in the variables are
+// ignored, as the XDG rules ask.
+struct SettingsFiles {
+    std::filesystem::path user;
+    std::filesystem::path machine;
+};
+SettingsFiles xdgSettingsFiles(std::string_view configHome, std::string_view configDirs,
+                               const std::filesystem::path& home);
+
+// An Environment of the real system: the documents folder, the program's folder (from the running
+// QCoreApplication when there is one), the settings stores (the registry on Windows, where the two
+// files stay empty; the XDG files elsewhere) and the system clock. The data folder and the install
+// type are left for the first-run configuration.
+Environment systemEnvironment();
 
 } // namespace rova

@@ -1,0 +1,31 @@
+// Windows-1252, the single-byte code page of the program's files, and its conversion to Unicode.
+// Every byte converts to one code point and back, so a file's bytes survive a round trip through
+// Unicode text: the five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand
+// for the control characters of the same number. A character that has no byte becomes "?".
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rova::support {
+
+// The code point of one Windows-1252 byte.
+char32_t cp1252ToCodePoint(unsigned char byte);
+
+// The Windows-1252 byte of a code point, if it has one.
+std::optional<unsigned char> codePointToCp1252(char32_t codePoint);
+
+// Windows-1252 bytes to UTF-8.
+std::string cp1252ToUtf8(std::string_view cp1252);
+
+// UTF-8 to Windows-1252 bytes. A character without a byte becomes "?", and so does each byte of a
+// malformed UTF-8 sequence.
+std::string utf8ToCp1252(std::string_view utf8);
+
+// A path as Windows-1252 text (for logs and INI values), and back.
+std::string pathToCp1252(const std::filesystem::path& path);
+std::filesystem::path cp1252ToPath(std::string_view cp1252);
+
+} // namespace rova::support
