@@ -1,34 +1,300 @@
 #include "cli.h"
 
+#include "calc/amort_schedule.h"
+#include "calc/loan_engine.h"
+#include "calc/units.h"
+#include "options.h"
+#include "stream_prompts.h"
+#include "support/environment.h"
+#include "support/error_report.h"
+
 #include <ostream>
+#include <string_view>
 
 namespace rova::cli {
 
 namespace {
 
-constexpr const char* kUsage = "Usage: tallyrate-cli <command> [options]\n"
-                               "\n"
-                               "Tallyrate Rova loan calculator from the command line.\n"
-                               "\n"
-                               "Commands:\n"
-                               "  help        Show this text\n"
-                               "\n"
-                               "Run 'tallyrate-cli <command> --help' for a command's options.\n";
+using calc::LoanEngine;
+using calc::LoanFields;
+using calc::LoanTerms;
+using calc::Unknown;
+
+constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [options]\n"
+                                          "\n"
+                                          "Tallyrate Rova loan calculator from the command line.\n"
+                                          "\n"
+                                          "Commands:\n"
+                                          "  solve       Solve one loan term from the others\n"
+                                          "  amortize    Print the amortization table of a loan\n"
+                                          "  help        Show this text, or a command's help\n"
+                                          "\n"
+                                          "Run 'tallyrate-cli <command> --help' for a command's options.\n";
+
+constexpr std::string_view kLoanOptionsHelp =
+    "Loan options (the field texts and list items as the main window holds them; a field not given is\n"
+    "empty, a list not given shows what a new record starts with):\n"
+    "  --price AMOUNT          Sales price\n"
+    "  --down AMOUNT           Amount down\n"
+    "  --down-unit UNIT        $ (default) or % of the sales price\n"
+    "  --rate RATE             Yearly interest rate (APR) in percent\n"
+    "  --convention NAME       US (default) or CAN\n"
+    "  --length LENGTH         Loan length\n"
+    "  --length-unit UNIT      months, weeks or years (default)\n"
+    "  --payment AMOUNT        Payment per period, with its tax, insurance and PMI part\n"
+    "  --frequency FREQUENCY   2/month, 2/year, bi-weekly, monthly (default), quarterly,\n"
+    "                          weekly or yearly\n"
+    "  --balloon AMOUNT        Balloon payment due with the last payment\n"
+    "  --tax AMOUNT            Yearly property tax\n"
+    "  --tax-unit UNIT         $ (default) or % of the sales price\n"
+    "  --ins AMOUNT            Yearly insurance\n"
+    "  --ins-unit UNIT         $ (default) or % of the sales price\n"
+    "  --pmi AMOUNT            Yearly private mortgage insurance\n"
+    "  --pmi-unit UNIT         $ (default) or % of the loan amount\n"
+    "  --interest-only         An interest-only loan: the length becomes 0\n"
+    "\n"
+    "The loan amount is the sales price less the amount down. Options are written\n"
+    "--name VALUE or --name=VALUE.\n";
+
+constexpr std::string_view kSolveUsage = "Usage: tallyrate-cli solve <unknown> [options]\n";
+constexpr std::string_view kSolveHelp =
+    "\n"
+    "Solve one loan term from the others and print the text written into its field.\n"
+    "\n"
+    "Arguments:\n"
+    "  <unknown>               payment, rate, length, price, down or balloon\n"
+    "\n"
+    "Options:\n"
+    "  --fields                Print every field after the solve as Name=text lines\n"
+    "                          (Price, Down, Prin, APR, Length, Pmt, Balloon)\n"
+    "  -h, --help              Show this help\n"
+    "\n";
+constexpr std::string_view kSolveExit =
+    "\n"
+    "Exit status: 0 solved; 1 a field was refused or the term has no solution (the message\n"
+    "goes to standard error, one line each); 2 a usage error.\n";
+
+constexpr std::string_view kAmortizeUsage = "Usage: tallyrate-cli amortize [options]\n";
+constexpr std::string_view kAmortizeHelp =
+    "\n"
+    "Print the amortization table of a loan: a heading row, then one row per payment. Every\n"
+    "cell is followed by the delimiter and every line ends with CR LF, as the amortization\n"
+    "export writes them.\n"
+    "\n"
+    "Table options:\n"
+    "  --start mm/dd/yyyy      Start date of the loan (default: today's date; needed with\n"
+    "                          the length unit weeks)\n"
+    "  --date-style STYLE      M.YY, M.D.YY or D.M.YY (default M.YY; M.D.YY for weekly,\n"
+    "                          bi-weekly and 2/month payments)\n"
+    "  --columns LIST          Four of Prin, Int, Tot Prin, Tot Int, Beg Bal, End Bal,\n"
+    "                          separated by commas (default \"Prin,Int,Tot Prin,Tot Int\")\n"
+    "  --delimiter TEXT        Written after each cell; 'tab' is the tab character\n"
+    "                          (default \",\")\n"
+    "  -h, --help              Show this help\n"
+    "\n";
+constexpr std::string_view kAmortizeExit =
+    "\n"
+    "Exit status: 0 printed; 1 a field was refused or the table could not be built (the\n"
+    "message goes to standard error); 2 a usage error.\n";
+
+void printHelp(std::ostream& s, Command command) {
+    if (command == Command::Solve)
+        s << kSolveUsage << kSolveHelp << kLoanOptionsHelp << kSolveExit;
+    else
+        s << kAmortizeUsage << kAmortizeHelp << kLoanOptionsHelp << kAmortizeExit;
+}
+
+int usageError(std::ostream& err, std::string_view command, std::string_view problem) {
+    err << "tallyrate-cli " << command << ": " << problem << "\n\n";
+    err << (command == "solve" ? kSolveUsage : kAmortizeUsage);
+    err << "Run 'tallyrate-cli " << command << " --help' for its options.\n";
+    return 2;
+}
+
+// The loan fields with the command line's texts, as if typed into the window: the interest-only box
+// ticked when asked, and the loan amount following price and down.
+void enterFields(LoanEngine& engine, const CommandLine& line) {
+    if (line.interestOnly)
+        engine.setInterestOnly(true);
+    engine.fields().dtDate0 = line.start;
+    engine.updatePrin();
+}
+
+const std::string& fieldOf(const LoanFields& f, Unknown unknown) {
+    switch (unknown) {
+    case Unknown::Payment:
+        return f.txtPmt;
+    case Unknown::Rate:
+        return f.txtAPR;
+    case Unknown::Length:
+        return f.txtLength;
+    case Unknown::Price:
+        return f.txtPrice;
+    case Unknown::Down:
+        return f.txtDown;
+    case Unknown::Balloon:
+        return f.txtBalloon;
+    }
+    return f.txtPmt;
+}
+
+int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParsedCommandLine parsed = parseCommandLine(Command::Solve, args);
+    if (!parsed.line)
+        return usageError(err, "solve", parsed.error);
+    const CommandLine& line = *parsed.line;
+    if (line.help) {
+        printHelp(out, Command::Solve);
+        return 0;
+    }
+    if (line.arguments.size() != 1)
+        return usageError(err, "solve",
+                          line.arguments.empty() ? "which term to solve is missing"
+                                                 : "only one term can be solved at a time");
+    const auto unknown = calc::unknownFromName(line.arguments.front());
+    if (!unknown)
+        return usageError(err, "solve",
+                          "'" + line.arguments.front() +
+                              "' is not one of payment, rate, length, price, down, balloon");
+    if (*unknown == Unknown::Length && line.interestOnly)
+        return usageError(err, "solve", "an interest-only loan has no length to solve");
+
+    LoanFields fields = line.fields;
+    LoanTerms terms;
+    StreamPrompts prompts(err);
+    LoanEngine engine(fields, terms, prompts);
+    enterFields(engine, line);
+    if (engine.solve(*unknown) != calc::SolveStatus::Solved)
+        return 1;
+
+    if (line.printFields) {
+        out << "Price=" << fields.txtPrice << '\n'
+            << "Down=" << fields.txtDown << '\n'
+            << "Prin=" << fields.txtPrin << '\n'
+            << "APR=" << fields.txtAPR << '\n'
+            << "Length=" << fields.txtLength << '\n'
+            << "Pmt=" << fields.txtPmt << '\n'
+            << "Balloon=" << fields.txtBalloon << '\n';
+    } else {
+        out << fieldOf(fields, *unknown) << '\n';
+    }
+    return 0;
+}
+
+// The date style the table starts with: payments that fall several times a month have no month-style
+// default in the window, so they are dated with their day.
+std::string defaultDateStyle(std::string_view frequency) {
+    if (frequency == calc::PaymentFrequency::Weekly || frequency == calc::PaymentFrequency::BiWeekly ||
+        frequency == calc::PaymentFrequency::TwicePerMonth)
+        return "M.D.YY";
+    return "M.YY";
+}
+
+// The standard message of a failed operation, its CR LF line breaks written as line ends.
+std::string failureMessage(const calc::AmortFailure& failure) {
+    const std::string text =
+        support::errorMessageText(failure.activity, "", support::Failure{failure.code, failure.description});
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        lines.push_back(text[i]);
+    }
+    return lines + '\n';
+}
+
+int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             std::chrono::year_month_day today) {
+    const ParsedCommandLine parsed = parseCommandLine(Command::Amortize, args);
+    if (!parsed.line)
+        return usageError(err, "amortize", parsed.error);
+    const CommandLine& line = *parsed.line;
+    if (line.help) {
+        printHelp(out, Command::Amortize);
+        return 0;
+    }
+    if (!line.arguments.empty())
+        return usageError(err, "amortize", "unexpected argument '" + line.arguments.front() + "'");
+
+    LoanFields fields = line.fields;
+    LoanTerms terms;
+    StreamPrompts prompts(err);
+    LoanEngine engine(fields, terms, prompts);
+    enterFields(engine, line);
+    // The amortization window's opening steps: every reader, the loan amount, the unit factors.
+    if (!engine.readAmortizationTerms())
+        return 1;
+    engine.getPrin();
+    engine.getLratio();
+    engine.getPratio();
+
+    calc::AmortInputs inputs;
+    inputs.startDate = line.start;
+    inputs.today = today;
+    inputs.lengthUnit = fields.cboLength;
+    inputs.dateStyle = line.dateStyle.value_or(defaultDateStyle(fields.cboPmt));
+    const std::array<std::string, 4> columns =
+        line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
+    for (std::size_t j = 0; j < 4; ++j)
+        inputs.columns[j] = columns[j];
+
+    const calc::AmortTable table = calc::BuildAmortTable(terms, inputs);
+    if (!table.ok()) {
+        err << failureMessage(*table.failure);
+        return 1;
+    }
+
+    std::string text;
+    text.reserve(64 * (table.rows.size() + 1));
+    for (const std::string& cell : calc::amortHeaderCells(inputs)) {
+        text += cell;
+        text += line.delimiter;
+    }
+    text += "\r\n";
+    for (const calc::AmortRow& row : table.rows) {
+        for (int c = 0; c < 6; ++c) {
+            text += row.cell(c);
+            text += line.delimiter;
+        }
+        text += "\r\n";
+    }
+    out << text;
+    return 0;
+}
 
 } // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        std::chrono::year_month_day today) {
     if (args.empty()) {
-        err << kUsage;
+        err << kProgramHelp;
         return 2;
     }
     const std::string& command = args.front();
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || (command == "help" && rest.empty())) {
+        out << kProgramHelp;
         return 0;
     }
-    err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kUsage;
+    if (command == "help") {
+        if (rest.front() == "solve" || rest.front() == "amortize") {
+            printHelp(out, rest.front() == "solve" ? Command::Solve : Command::Amortize);
+            return 0;
+        }
+        err << "tallyrate-cli: unknown command '" << rest.front() << "'\n\n" << kProgramHelp;
+        return 2;
+    }
+    if (command == "solve")
+        return solve(rest, out, err);
+    if (command == "amortize")
+        return amortize(rest, out, err, today);
+    err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto today = std::chrono::floor<std::chrono::days>(systemLocalNow());
+    return run(args, out, err, std::chrono::year_month_day{today});
 }
 
 } // namespace rova::cli

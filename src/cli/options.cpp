@@ -1,0 +1,210 @@
+#include "options.h"
+
+#include "calc/amort_schedule.h"
+#include "calc/units.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace rova::cli {
+
+namespace {
+
+using calc::LoanFields;
+
+template <std::size_t N> bool isItem(const std::array<std::string_view, N>& items, std::string_view text) {
+    return std::find(items.begin(), items.end(), text) != items.end();
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+template <std::size_t N> std::string joined(const std::array<std::string_view, N>& items) {
+    std::string out;
+    for (auto item : items) {
+        if (!out.empty())
+            out += ", ";
+        out += item;
+    }
+    return out;
+}
+
+// Applies a value; returns an error text when the value is not acceptable.
+using Apply = std::function<std::optional<std::string>(CommandLine&, const std::string&)>;
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    bool solve, amortize; // which commands take it
+    Apply apply;
+};
+
+Apply text(std::string LoanFields::*member) {
+    return [member](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+        line.fields.*member = value;
+        return std::nullopt;
+    };
+}
+
+template <std::size_t N>
+Apply item(std::string LoanFields::*member, const std::array<std::string_view, N>& items) {
+    return [member, &items](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+        if (!isItem(items, value))
+            return "'" + value + "' is not one of " + joined(items);
+        line.fields.*member = value;
+        return std::nullopt;
+    };
+}
+
+const std::vector<OptionSpec>& optionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {"price", true, true, true, text(&LoanFields::txtPrice)},
+        {"down", true, true, true, text(&LoanFields::txtDown)},
+        {"down-unit", true, true, true, item(&LoanFields::cboDown, calc::AmountType::items)},
+        {"rate", true, true, true, text(&LoanFields::txtAPR)},
+        {"convention", true, true, true, item(&LoanFields::cboAPR, calc::RateConvention::items)},
+        {"length", true, true, true, text(&LoanFields::txtLength)},
+        {"length-unit", true, true, true, item(&LoanFields::cboLength, calc::LengthUnit::items)},
+        {"payment", true, true, true, text(&LoanFields::txtPmt)},
+        {"frequency", true, true, true, item(&LoanFields::cboPmt, calc::PaymentFrequency::items)},
+        {"balloon", true, true, true, text(&LoanFields::txtBalloon)},
+        {"tax", true, true, true, text(&LoanFields::txtTax)},
+        {"tax-unit", true, true, true, item(&LoanFields::txtTaxType, calc::AmountType::items)},
+        {"ins", true, true, true, text(&LoanFields::txtIns)},
+        {"ins-unit", true, true, true, item(&LoanFields::txtInsType, calc::AmountType::items)},
+        {"pmi", true, true, true, text(&LoanFields::txtPMI)},
+        {"pmi-unit", true, true, true, item(&LoanFields::txtPMIType, calc::AmountType::items)},
+        {"interest-only", false, true, true,
+         [](CommandLine& line, const std::string&) -> std::optional<std::string> {
+             line.interestOnly = true;
+             return std::nullopt;
+         }},
+        {"fields", false, true, false,
+         [](CommandLine& line, const std::string&) -> std::optional<std::string> {
+             line.printFields = true;
+             return std::nullopt;
+         }},
+        {"start", true, false, true,
+         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+             line.start = parseDate(value);
+             if (!line.start)
+                 return "'" + value + "' is not a date of the form mm/dd/yyyy";
+             return std::nullopt;
+         }},
+        {"date-style", true, false, true,
+         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+             if (!calc::dateStyleOf(value))
+                 return "'" + value + "' is not one of " + joined(calc::kDateStyleItems);
+             line.dateStyle = value;
+             return std::nullopt;
+         }},
+        {"columns", true, false, true,
+         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+             std::array<std::string, 4> columns;
+             std::size_t count = 0, from = 0;
+             while (true) {
+                 const std::size_t comma = value.find(',', from);
+                 const std::string column = trimmed(
+                     std::string_view(value).substr(from, comma == std::string::npos ? comma : comma - from));
+                 if (!calc::amortColumnOf(column))
+                     return "'" + column + "' is not one of " + joined(calc::kAmortColumnItems);
+                 if (count == 4)
+                     return std::string("four columns are needed, not more");
+                 columns[count++] = column;
+                 if (comma == std::string::npos)
+                     break;
+                 from = comma + 1;
+             }
+             if (count != 4)
+                 return "four columns are needed, not " + std::to_string(count);
+             line.columns = columns;
+             return std::nullopt;
+         }},
+        {"delimiter", true, false, true,
+         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+             line.delimiter = value == "tab" ? "\t" : value;
+             return std::nullopt;
+         }},
+    };
+    return specs;
+}
+
+} // namespace
+
+std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
+    unsigned parts[3] = {0, 0, 0};
+    const char* p = text.data();
+    const char* const end = text.data() + text.size();
+    for (int k = 0; k < 3; ++k) {
+        const auto res = std::from_chars(p, end, parts[k]);
+        const auto digits = res.ptr - p;
+        if (res.ec != std::errc() || digits < 1 || digits > (k < 2 ? 2 : 4) || (k == 2 && digits != 4))
+            return std::nullopt;
+        p = res.ptr;
+        if (k < 2) {
+            if (p == end || *p != '/')
+                return std::nullopt;
+            ++p;
+        }
+    }
+    if (p != end)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(parts[2])},
+                                           std::chrono::month{parts[0]}, std::chrono::day{parts[1]}};
+    if (!date.ok() || parts[2] == 0)
+        return std::nullopt;
+    return date;
+}
+
+ParsedCommandLine parseCommandLine(Command command, const std::vector<std::string>& args) {
+    ParsedCommandLine parsed;
+    CommandLine line;
+    const auto usage = [&parsed](std::string error) {
+        parsed.error = std::move(error);
+        return std::move(parsed);
+    };
+    for (std::size_t a = 0; a < args.size(); ++a) {
+        const std::string& arg = args[a];
+        if (arg == "-h" || arg == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            line.arguments.push_back(arg);
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const auto& specs = optionSpecs();
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+            return s.name == name && (command == Command::Solve ? s.solve : s.amortize);
+        });
+        if (spec == specs.end())
+            return usage("unknown option '--" + name + "'");
+        std::string value;
+        if (spec->takesValue) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (a + 1 < args.size()) {
+                value = args[++a];
+            } else {
+                return usage("option '--" + name + "' needs a value");
+            }
+        } else if (eq != std::string::npos) {
+            return usage("option '--" + name + "' takes no value");
+        }
+        if (auto error = spec->apply(line, value))
+            return usage("option '--" + name + "': " + *error);
+    }
+    parsed.line = std::move(line);
+    return parsed;
+}
+
+} // namespace rova::cli

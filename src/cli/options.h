@@ -1,0 +1,45 @@
+// The command line of tallyrate-cli's commands: the loan fields as the window holds them, set as if
+// typed, and each command's own options.
+#pragma once
+
+#include "calc/loan_terms.h"
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rova::cli {
+
+enum class Command { Solve, Amortize };
+
+struct CommandLine {
+    calc::LoanFields fields;   // texts and list items; unset options stay as a new record starts
+    bool interestOnly = false; // --interest-only: the check box is ticked (length "0")
+    std::vector<std::string> arguments;
+    bool help = false;
+
+    // solve
+    bool printFields = false;
+
+    // amortize
+    std::optional<std::chrono::year_month_day> start;
+    std::optional<std::string> dateStyle;
+    std::optional<std::array<std::string, 4>> columns;
+    std::string delimiter = ",";
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> line;
+    std::string error; // why the command line is not usable, when line is empty
+};
+
+// Reads the options of a command (the arguments after the command's name). Options are
+// "--name VALUE" or "--name=VALUE"; anything not starting with "--" is an argument.
+ParsedCommandLine parseCommandLine(Command command, const std::vector<std::string>& args);
+
+// "mm/dd/yyyy" (month and day with one or two digits) as a calendar date; empty when it is no date.
+std::optional<std::chrono::year_month_day> parseDate(const std::string& text);
+
+} // namespace rova::cli
