@@ -1,0 +1,85 @@
+#include "ini_file.h"
+
+#include "ini_document.h"
+#include "product.h"
+#include "text_encoding.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace rova::support {
+
+namespace {
+
+enum class ReadState { Missing, Read, Failed };
+
+ReadState readWhole(const std::filesystem::path& file, std::string& bytes) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return ReadState::Missing;
+    if (ec || !std::filesystem::is_regular_file(status))
+        return ReadState::Failed;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return ReadState::Failed;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? ReadState::Failed : ReadState::Read;
+}
+
+std::string cut(std::string_view value) {
+    return std::string(value.substr(0, kIniValueMax));
+}
+
+} // namespace
+
+std::string ini::defaultBackupPath(const std::filesystem::path& dataFolder) {
+    return pathToCp1252(dataFolder / "Backup" / "");
+}
+
+std::filesystem::path iniFilePath(const std::filesystem::path& dataFolder) {
+    return dataFolder / kIniFileName;
+}
+
+std::string IniFile::ReadIni(std::string_view section, std::string_view key,
+                             std::string_view defaultValue) const {
+    std::string bytes;
+    switch (readWhole(file_, bytes)) {
+    case ReadState::Failed:
+        prompts_.message(Message{"Error", "An error occurred while reading the INI file.", Buttons::Ok,
+                                 Icon::Exclamation});
+        return "";
+    case ReadState::Read:
+        if (auto value = IniDocument::parse(bytes).get(section, key))
+            return cut(*value);
+        break;
+    case ReadState::Missing:
+        break;
+    }
+    while (!defaultValue.empty() && (defaultValue.back() == ' ' || defaultValue.back() == '\t'))
+        defaultValue.remove_suffix(1);
+    return cut(defaultValue);
+}
+
+int IniFile::WriteIni(std::string_view section, std::string_view key, std::string_view value) {
+    std::string bytes;
+    if (readWhole(file_, bytes) == ReadState::Failed) {
+        prompts_.message(Message{"Error", "An error occurred while writing to the INI file.", Buttons::Ok,
+                                 Icon::Exclamation});
+        return 0;
+    }
+    IniDocument doc = IniDocument::parse(bytes);
+    bool written = doc.set(section, key, value);
+    if (written) {
+        const std::string text = doc.text();
+        written = text == bytes || writer_.write(file_, text);
+    }
+    if (!written) {
+        prompts_.inform("An error occurred while writing to the ini file.");
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace rova::support

@@ -1,0 +1,237 @@
+#include "common/scripted_prompts.h"
+#include "common/temp_dir.h"
+#include "support/ini_document.h"
+#include "support/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace rova::support;
+using rova::test::readFile;
+using rova::test::ScriptedPrompts;
+using rova::test::TempDir;
+using rova::test::writeFile;
+
+TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
+    const IniDocument doc = IniDocument::parse("Orphan=before any section\n"
+                                               "[main]\r\n"
+                                               "  exportfile  =  C:\\out.csv  \r\n"
+                                               ";PrintRange=7\r\n"
+                                               "PrintFormat\r\n"
+                                               "Quoted=\"  padded \"\r\n"
+                                               "Single='x'\r\n"
+                                               "Lone=\"\r\n"
+                                               "Mixed=\"a'\r\n"
+                                               "Empty=\r\n"
+                                               "EXPORTFILE=second key of the name\r\n"
+                                               "[ Form ]\n"
+                                               "Left=1500\n"
+                                               "[MAIN]\n"
+                                               "ExportRange=from the second section\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    };
+    for (const Case& c : {Case{"Main", "ExportFile", "C:\\out.csv"},
+                          {"MAIN", "EXPORTFILE", "C:\\out.csv"},
+                          {"Main", "PrintRange", std::nullopt},
+                          {"Main", "PrintFormat", std::nullopt},
+                          {"Main", "Quoted", "  padded "},
+                          {"Main", "Single", "x"},
+                          {"Main", "Lone", "\""},
+                          {"Main", "Mixed", "\"a'"},
+                          {"Main", "Empty", ""},
+                          {"Form", "Left", "1500"},
+                          {"Main", "Left", std::nullopt},
+                          {"Main", "ExportRange", std::nullopt},
+                          {"Main", "Orphan", std::nullopt},
+                          {"Other", "Left", std::nullopt}})
+        EXPECT_EQ(doc.get(c.section, c.key), c.value) << c.section << "/" << c.key;
+}
+
+TEST(IniDocument, ValuesReadBackExactlyAsWritten) {
+    for (const std::string value : {"plain", " leading", "trailing\t", "\"quoted\"", "'single'", "\"", "''",
+                                    "", "a=b=c", "; not a comment", "[Form]", "\xE9\x80\xFF"}) {
+        IniDocument doc;
+        ASSERT_TRUE(doc.set("Main", "Key", value));
+        EXPECT_EQ(IniDocument::parse(doc.text()).get("main", "key"), value) << doc.text();
+    }
+}
+
+TEST(IniDocument, RefusesNamesAndValuesThatWouldBreakTheFile) {
+    IniDocument doc = IniDocument::parse("[Main]\r\nExportFile=a\r\n");
+    for (const auto& [section, key, value] :
+         {std::tuple<std::string, std::string, std::string>{"Main", "ExportFile", "a\r\n[Form]\r\nLeft=0"},
+          {"Main", "ExportFile", "a\nb"},
+          {"Main", "ExportFile", std::string("a\0b", 3)},
+          {"Main", "Export=File", "x"},
+          {"Main", "", "x"},
+          {"Main", " Key", "x"},
+          {"Main", "[Key", "x"},
+          {"Main", ";Key", "x"},
+          {"Ma]in", "Key", "x"},
+          {"", "Key", "x"},
+          {"Main\n", "Key", "x"}})
+        EXPECT_FALSE(doc.set(section, key, value)) << section << "/" << key;
+    EXPECT_EQ(doc.text(), "[Main]\r\nExportFile=a\r\n");
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path file() const { return iniFilePath(dir.path()); }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    IniFile ini{iniFilePath(dir.path()), prompts};
+};
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt) {
+    EXPECT_EQ(file().filename(), "tallyrateplus.ini");
+    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "1");
+    EXPECT_EQ(ini.ReadIni(ini::kExportFile), "");
+    EXPECT_EQ(ini.ReadIni("Main", "BackupPath", ini::defaultBackupPath(dir.path())),
+              (dir.path() / "Backup" / "").string());
+    EXPECT_EQ(ini.ReadIni("Main", "Anything", "default  "), "default") << "trailing blanks of a default go";
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    EXPECT_EQ(ini.WriteIni(ini::kExportDelim, "2"), 1);
+    EXPECT_EQ(ini.WriteIni(ini::kLeft, "1500"), 1);
+    EXPECT_EQ(readFile(file()), "[Main]\r\nExportDelim=2\r\n[Form]\r\nLeft=1500\r\n");
+    EXPECT_EQ(ini.ReadIni(ini::kExportDelim), "2");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(IniFileTest, WritingKeepsEverythingElse) {
+    writeFile(file(), "; written by hand\n"
+                      "[Main]\n"
+                      "backuppath=/media/usb/Backup/\n"
+                      "junk line without equals\n"
+                      "PrintRange=1\n"
+                      "\n"
+                      "[Form]\n"
+                      "Left=1500\n"
+                      "[Main]\n"
+                      "PrintFields=second section\n");
+    EXPECT_EQ(ini.WriteIni("Main", "BackupPath", "/home/ann/Backup/"), 1);
+    EXPECT_EQ(ini.WriteIni(ini::kPrintFields, "Name,Price"), 1);
+    EXPECT_EQ(ini.WriteIni(ini::kTop, "900"), 1);
+    EXPECT_EQ(ini.WriteIni("Extra", "Key", "v"), 1);
+    EXPECT_EQ(readFile(file()), "; written by hand\r\n"
+                                "[Main]\r\n"
+                                "backuppath=/home/ann/Backup/\r\n"
+                                "junk line without equals\r\n"
+                                "PrintRange=1\r\n"
+                                "PrintFields=Name,Price\r\n"
+                                "\r\n"
+                                "[Form]\r\n"
+                                "Left=1500\r\n"
+                                "Top=900\r\n"
+                                "[Main]\r\n"
+                                "PrintFields=second section\r\n"
+                                "[Extra]\r\n"
+                                "Key=v\r\n");
+}
+
+TEST_F(IniFileTest, LongValuesReadBackCutTo254Characters) {
+    std::string fields;
+    while (fields.size() < 300)
+        fields += "Price,";
+    ASSERT_EQ(ini.WriteIni(ini::kExportFields, fields), 1);
+    EXPECT_EQ(ini.ReadIni(ini::kExportFields), fields.substr(0, 254));
+    EXPECT_EQ(ini.ReadIni("Main", "Missing", fields), fields.substr(0, 254));
+    EXPECT_EQ(ini.ReadIni("Main", "Missing", fields.substr(0, 254)).size(), 254u);
+}
+
+TEST_F(IniFileTest, GarbageFileReadsDefaultsAndIsKeptOnWrite) {
+    std::string garbage("\x00\xFF[\x01]=\n\r\r=\xEF\xBB\xBF[Main\n]]\n", 21);
+    for (int i = 0; i < 200; ++i)
+        garbage += static_cast<char>((i * 37) % 256);
+    writeFile(file(), garbage);
+    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "1");
+    EXPECT_EQ(ini.WriteIni(ini::kPrintFormat, "0"), 1);
+    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "0");
+    const std::string written = readFile(file());
+    EXPECT_TRUE(written.ends_with("[Main]\r\nPrintFormat=0\r\n"));
+    EXPECT_EQ(IniDocument::parse(written).lines().size(), IniDocument::parse(garbage).lines().size() + 2);
+}
+
+TEST_F(IniFileTest, ValueWithALineBreakIsRefusedAndTheFileKept) {
+    ASSERT_EQ(ini.WriteIni(ini::kExportFile, "/home/ann/a.csv"), 1);
+    EXPECT_EQ(ini.WriteIni(ini::kExportFile, "/tmp/x\n[Form]\nLeft=abc"), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "An error occurred while writing to the ini file.");
+    EXPECT_EQ(prompts.messages[0].title, "Tallyrate Rova");
+    EXPECT_EQ(prompts.messages[0].icon, rova::Icon::None);
+    EXPECT_EQ(readFile(file()), "[Main]\r\nExportFile=/home/ann/a.csv\r\n");
+}
+
+TEST_F(IniFileTest, FailedWritesSayWhichAndKeepTheOldFile) {
+    // A file writer that fails as a full disk would; and a folder that cannot exist (its path runs
+    // through a regular file), which fails even for root.
+    struct FullDisk : rova::FileWriter {
+        rova::WriteResult write(const std::filesystem::path&, std::string_view) override {
+            return {false, "No space left on device"};
+        }
+    } fullDisk;
+    writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
+    IniFile failing(file(), prompts, fullDisk);
+    EXPECT_EQ(failing.WriteIni(ini::kPrintRange, "0"), 0);
+    EXPECT_EQ(readFile(file()), "[Main]\r\nPrintRange=1\r\n");
+
+    writeFile(dir / "file", "x");
+    IniFile unreachable(iniFilePath(dir / "file"), prompts);
+    EXPECT_EQ(unreachable.ReadIni(ini::kPrintFormat), "1");
+    EXPECT_EQ(unreachable.WriteIni(ini::kPrintFormat, "0"), 0);
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    for (const auto& m : prompts.messages) {
+        EXPECT_EQ(m.text, "An error occurred while writing to the ini file.");
+        EXPECT_EQ(m.title, "Tallyrate Rova");
+    }
+}
+
+TEST_F(IniFileTest, ReadOnlyFolderFailsTheWrite) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
+    ::chmod(dir.path().c_str(), 0500);
+    EXPECT_EQ(ini.WriteIni(ini::kPrintRange, "0"), 0);
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"An error occurred while writing to the ini file."});
+    EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "1");
+}
+
+TEST_F(IniFileTest, UnreadableFileIsReportedAndNeverOverwritten) {
+    std::filesystem::create_directory(file()); // something that exists but cannot be read as a file
+    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "");
+    EXPECT_EQ(ini.WriteIni(ini::kPrintFormat, "0"), 0);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text, "An error occurred while reading the INI file.");
+    EXPECT_EQ(prompts.messages[1].text, "An error occurred while writing to the INI file.");
+    for (const auto& m : prompts.messages) {
+        EXPECT_EQ(m.title, "Error");
+        EXPECT_EQ(m.icon, rova::Icon::Exclamation);
+        EXPECT_EQ(m.buttons, rova::Buttons::Ok);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+TEST_F(IniFileTest, UnreadablePermissionsAreReported) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads unreadable files";
+    writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
+    ::chmod(file().c_str(), 0200);
+    EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "");
+    EXPECT_EQ(ini.WriteIni(ini::kPrintRange, "0"), 0);
+    ::chmod(file().c_str(), 0600);
+    EXPECT_EQ(readFile(file()), "[Main]\r\nPrintRange=1\r\n");
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"An error occurred while reading the INI file.",
+                                        "An error occurred while writing to the INI file."}));
+}
+
+} // namespace
