@@ -1,7 +1,5 @@
 #include "amort_schedule.h"
 
-#include "format.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
