@@ -1,0 +1,51 @@
+// Shared helpers of the store tests: the loan fields from the field catalogue, fixture paths, and a
+// file writer that behaves like a disk with little room left.
+#pragma once
+
+#include "exchange/field_catalogue.h"
+#include "store/cdb_table.h"
+#include "store/loan_table.h"
+#include "support/atomic_file.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rova::store::test {
+
+inline std::vector<CatalogueField> catalogue() {
+    return exchange::FieldCatalogue().loanFields();
+}
+
+inline std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(TALLYRATE_FIXTURES_DIR) / name;
+}
+
+// A disk with `room` bytes free: a file that does not fit fails after the bytes that did fit, as a
+// full disk does, and its space is given back; files that fit are written for real.
+class FullDiskWriter : public FileWriter {
+public:
+    explicit FullDiskWriter(std::size_t room) : room_(room) {}
+    WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
+        attempts.push_back(target);
+        if (bytes.size() > room_)
+            return {false, "Cannot write " + target.string() + ": No space left on device"};
+        return AtomicFileWriter().write(target, bytes);
+    }
+    std::vector<std::filesystem::path> attempts;
+
+private:
+    std::size_t room_;
+};
+
+// Appends a visible loan record with the given name and its key.
+inline void addLoan(CdbTable& t, const std::string& name, const char* status = kStatusCreated) {
+    t.addNew();
+    (void)t.setValue("REC_ID", kNewRecordId);
+    (void)t.setValue("STATUS", status);
+    (void)t.setValue("Key", MakeKey(name));
+    (void)t.setValue("Name", name);
+    (void)t.update();
+}
+
+} // namespace rova::store::test
