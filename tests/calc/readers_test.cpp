@@ -203,6 +203,19 @@ TEST(Readers, NormaliseTheirFieldStoreTheValueAndReportABadOne) {
     }
 }
 
+TEST(Readers, MessageTextsAreExact) {
+    EXPECT_STREQ(msg::kPriceNotPositive, "Price must be greater than 0.");
+    EXPECT_STREQ(msg::kDownNegative, "Down payment must be greater than 0.");
+    EXPECT_STREQ(msg::kDownPercentTooLarge, "Down payment must be less than 100%");
+    EXPECT_STREQ(msg::kTaxNegative, "Tax cannot be negative.");
+    EXPECT_STREQ(msg::kInsNegative, "Insurance cannot be negative.");
+    EXPECT_STREQ(msg::kPMINegative, "PMI cannot be negative.");
+    EXPECT_STREQ(msg::kBalloonNegative, "Balloon cannot be negative.");
+    EXPECT_STREQ(msg::kLengthNegative, "Length must be positive.");
+    EXPECT_STREQ(msg::kRateOutOfRange, "Yearly interest rate (APR) must be from 0 to 100.");
+    EXPECT_STREQ(msg::kPaymentNotPositive, "Payment must be greater than 0.");
+}
+
 TEST(Readers, RateReaderSetsThePeriodRateAndNumberOfPayments) {
     Loan loan;
     loan.fields.txtAPR = "6";
