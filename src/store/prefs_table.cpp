@@ -133,6 +133,9 @@ Status PutPref(CdbTable& table, std::string_view key, std::string_view previous,
         table.addNew();
         (void)table.setValue(0, kNewRecordId);
         (void)table.setValue(1, kStatusCreated);
+        // The numbers are not used; 0 is a number every reader of the file takes.
+        for (std::size_t f = kNum1; f <= kNum3; ++f)
+            (void)table.setNumber(f, 0.0f);
         status = table.setValue(kKey, key);
     } else if (table.value(1) == kStatusUnchanged) {
         status = table.setValue(1, kStatusChanged);

@@ -49,8 +49,9 @@ WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path,
 std::optional<std::string> GetPref(CdbTable& table, std::string_view key);
 
 // Sets the preference's PrefsStr1 to value unless value equals previous (exactly). A missing row is
-// added as created on the PC (REC_ID "0x00000000", STATUS "0x0008"); an unchanged row ("0x0000")
-// becomes changed ("0x0004"); other statuses stay.
+// added as created on the PC (REC_ID "0x00000000", STATUS "0x0008", empty texts and numbers 0); an
+// unchanged row ("0x0000") becomes changed ("0x0004"); other statuses stay. A value or key too long
+// for its field is an error and changes nothing.
 Status PutPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value);
 
 // The start-up cleaning of repeated keys, on a preferences file's bytes. Header lines and lines that
