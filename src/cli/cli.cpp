@@ -84,8 +84,8 @@ constexpr std::string_view kAmortizeHelp =
     "Table options:\n"
     "  --start mm/dd/yyyy      Start date of the loan (default: today's date; needed with\n"
     "                          the length unit weeks)\n"
-    "  --date-style STYLE      M.YY, M.D.YY or D.M.YY (default M.YY; M.D.YY for weekly,\n"
-    "                          bi-weekly and 2/month payments)\n"
+    "  --date-style STYLE      M.YY, M.D.YY or D.M.YY (default M.YY; weekly, bi-weekly and\n"
+    "                          2/month payments are undated unless a style is given)\n"
     "  --columns LIST          Four of Prin, Int, Tot Prin, Tot Int, Beg Bal, End Bal,\n"
     "                          separated by commas (default \"Prin,Int,Tot Prin,Tot Int\")\n"
     "  --delimiter TEXT        Written after each cell; 'tab' is the tab character\n"
@@ -181,13 +181,14 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return 0;
 }
 
-// The date style the table starts with: payments that fall several times a month have no month-style
-// default in the window, so they are dated with their day.
-std::string defaultDateStyle(std::string_view frequency) {
+// The date style the table starts with, as in the amortization window: payments that fall several
+// times a month are dated by month steps that repeat, so the window hides their date list and leaves
+// the dates empty.
+std::optional<std::string> defaultDateStyle(std::string_view frequency) {
     if (frequency == calc::PaymentFrequency::Weekly || frequency == calc::PaymentFrequency::BiWeekly ||
         frequency == calc::PaymentFrequency::TwicePerMonth)
-        return "M.D.YY";
-    return "M.YY";
+        return std::nullopt;
+    return std::string("M.YY");
 }
 
 // The standard message of a failed operation, its CR LF line breaks written as line ends.
@@ -232,7 +233,7 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     inputs.startDate = line.start;
     inputs.today = today;
     inputs.lengthUnit = fields.cboLength;
-    inputs.dateStyle = line.dateStyle.value_or(defaultDateStyle(fields.cboPmt));
+    inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(fields.cboPmt);
     const std::array<std::string, 4> columns =
         line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
     for (std::size_t j = 0; j < 4; ++j)

@@ -54,7 +54,7 @@ TEST(Cli, CommandHelp) {
         EXPECT_TRUE(r.out.starts_with(c.usage)) << r.out;
         EXPECT_TRUE(r.err.empty());
     }
-    EXPECT_TRUE(contains(runCli({"amortize", "--help"}).out, "M.D.YY for weekly"));
+    EXPECT_TRUE(contains(runCli({"amortize", "--help"}).out, "2/month payments are undated"));
 }
 
 TEST(Cli, SolvesEachTerm) {
@@ -191,9 +191,18 @@ TEST(Cli, AmortizeWritesTheTableAsTheExportDoes) {
                      "1,12.2026,6000.00,0.00,6000.00,0.00,\r\n"
                      "2,1.2027,6000.00,0.00,12000.00,0.00,\r\n");
 
-    // Weekly payments are dated with their day; any text can be the delimiter.
+    // Weekly payments are undated unless a style is asked for, as in the window.
     r = runCli({"amortize", "--price", "5200", "--rate", "0", "--length", "2", "--length-unit", "weeks",
-                "--payment", "2600", "--frequency", "weekly", "--start", "07/14/2010", "--delimiter", "; "});
+                "--payment", "2600", "--frequency", "weekly", "--start", "07/14/2010"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Pmt #,,Prin,Int,Tot Prin,Tot Int,\r\n"
+                     "1,,2600.00,0.00,2600.00,0.00,\r\n"
+                     "2,,2600.00,0.00,5200.00,0.00,\r\n");
+
+    // Dated with their day on request; any text can be the delimiter.
+    r = runCli({"amortize", "--price", "5200", "--rate", "0", "--length", "2", "--length-unit", "weeks",
+                "--payment", "2600", "--frequency", "weekly", "--start", "07/14/2010", "--delimiter", "; ",
+                "--date-style", "M.D.YY"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Pmt #; M.D.YY; Prin; Int; Tot Prin; Tot Int; \r\n"
                      "1; 7.21.2010; 2600.00; 0.00; 2600.00; 0.00; \r\n"
