@@ -84,11 +84,6 @@ struct AmortTable {
 // principal-and-interest payment, PerRate, Pratio, LenYears).
 AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
 
-// Appends the "0.00" text of format00 (15 significant digits, then two decimals with halves away from
-// zero; nothing for a value that is not finite) without allocating: the schedule formats four amounts
-// per row.
-void appendFormat00(std::string& out, double value);
-
 // The header cell texts as the grid shows them, without their padding blanks: "Pmt #", the date
 // style, the four column items.
 std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs);

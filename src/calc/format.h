@@ -16,15 +16,20 @@ double fieldValue(std::string_view text);
 // decimals: "0.00" is (2, 2), "0.###" is (0, 3), "0" is (0, 0). Non-finite values give "".
 std::string formatNumber(double value, int minDecimals, int maxDecimals);
 
+// Appends the "0.00" text of a value (nothing for a value that is not finite) without allocating;
+// tables format thousands of amounts.
+void appendFormat00(std::string& out, double value);
+
+// "0.00"
 inline std::string format00(double value) {
-    return formatNumber(value, 2, 2);
-} // "0.00"
-inline std::string formatRate(double value) {
-    return formatNumber(value, 0, 3);
-} // "0.###"
-inline std::string formatWhole(double value) {
-    return formatNumber(value, 0, 0);
-} // "0"
+    std::string out;
+    appendFormat00(out, value);
+    return out;
+}
+// "0.###"
+inline std::string formatRate(double value) { return formatNumber(value, 0, 3); }
+// "0"
+inline std::string formatWhole(double value) { return formatNumber(value, 0, 0); }
 
 // An amount as a field shows it: the empty text for 0 (or a value that is not a finite number),
 // otherwise the "0.00" pattern.
