@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Release and the AddressSanitizer + UndefinedBehaviorSanitizer
-# variant, and runs every test of both headless.
+# variant, runs every test of both headless, then each fuzz harness briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -16,3 +16,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLYRATE_SANITIZE=
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# A short bounded run of every fuzz harness (scripts/fuzz.sh SECONDS runs them longer).
+bash scripts/fuzz.sh 20
