@@ -80,15 +80,17 @@ std::string loanRecordLine(const CdbTable& table) {
     }
     appendDoubledQuotes(line, table.value(count - 1));
     line += '"';
-    // Line breaks inside values are written as backslash-n.
-    if (line.find("\r\n") == std::string::npos)
+    // Line breaks inside values are written as backslash-n. A CR without its LF would end the file
+    // line early and split the record, so it is written the same way.
+    if (line.find('\r') == std::string::npos)
         return line;
     std::string out;
     out.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') {
+        if (line[i] == '\r') {
             out += "\\n";
-            ++i;
+            if (i + 1 < line.size() && line[i + 1] == '\n')
+                ++i;
         } else {
             out.push_back(line[i]);
         }

@@ -38,7 +38,7 @@ CdbTable makeLoanTable(std::span<const CatalogueField> catalogue);
 void readLoanRecords(CdbTable& table, std::string_view fileBytes);
 
 // One record line of the current record, without its CR LF: REC_ID, STATUS and the quoted fields with
-// their double quotes doubled, every CR LF written as backslash-n.
+// their double quotes doubled, every CR LF (and any CR without its LF) written as backslash-n.
 std::string loanRecordLine(const CdbTable& table);
 
 // The bytes of a loan file for the table: the header built over existingFile (std::nullopt when there

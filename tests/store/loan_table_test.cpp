@@ -136,6 +136,21 @@ TEST(LoanTable, ValuesSurviveSaveAndReload) {
     ASSERT_TRUE(back.findValue("Name", "C:\\new\\notes")) << "a backslash-n in a Name stays two characters";
 }
 
+TEST(LoanTable, ACarriageReturnInAValueNeverSplitsTheRecord) {
+    CdbTable t = makeLoanTable(catalogue());
+    t.addNew();
+    ASSERT_TRUE(t.setValue("Name", "Old\rMac"));
+    ASSERT_TRUE(t.setValue("Note", "one\rtwo\nthree"));
+    ASSERT_TRUE(t.setValue("PMI", "1"));
+    EXPECT_EQ(loanRecordLine(t).find('\r'), std::string::npos);
+    CdbTable back = loansFrom(loanFileBytes(t, std::nullopt));
+    ASSERT_EQ(back.recordCount(), 1u);
+    back.moveFirst();
+    EXPECT_EQ(back.value("Name"), "Old\\nMac");
+    EXPECT_EQ(back.value("Note"), "one\r\ntwo\nthree") << "a lone LF stays as it is";
+    EXPECT_EQ(back.value("PMI"), "1");
+}
+
 TEST(LoanTable, BadLinesLeaveOnlyTheFieldsThatCannotBeCutEmpty) {
     const std::string bigNote(1001, 'x');
     const std::string bytes =
