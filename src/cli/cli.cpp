@@ -3,6 +3,7 @@
 #include "calc/amort_schedule.h"
 #include "calc/loan_engine.h"
 #include "calc/units.h"
+#include "data_commands.h"
 #include "options.h"
 #include "stream_prompts.h"
 #include "support/environment.h"
@@ -27,6 +28,8 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "Commands:\n"
                                           "  solve       Solve one loan term from the others\n"
                                           "  amortize    Print the amortization table of a loan\n"
+                                          "  list        List the saved loan scenarios\n"
+                                          "  prefs       Read or set a preference\n"
                                           "  help        Show this text, or a command's help\n"
                                           "\n"
                                           "Run 'tallyrate-cli <command> --help' for a command's options.\n";
@@ -282,6 +285,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             printHelp(out, rest.front() == "solve" ? Command::Solve : Command::Amortize);
             return 0;
         }
+        if (rest.front() == "list" || rest.front() == "prefs") {
+            out << (rest.front() == "list" ? kListHelp : kPrefsHelp);
+            return 0;
+        }
         err << "tallyrate-cli: unknown command '" << rest.front() << "'\n\n" << kProgramHelp;
         return 2;
     }
@@ -289,6 +296,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return solve(rest, out, err);
     if (command == "amortize")
         return amortize(rest, out, err, today);
+    if (command == "list")
+        return listCommand(rest, out, err, userDataFolder);
+    if (command == "prefs")
+        return prefsCommand(rest, out, err, userDataFolder);
     err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
 }

@@ -1,0 +1,31 @@
+// tallyrate-cli's commands on the data folder: listing the saved scenarios and reading or setting a
+// preference, with the same tables and the same file writing as the program's Save All.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rova::cli {
+
+// The data folder used when --data is not given: the user's data_path setting, if there is one.
+using DataFolderLookup = std::function<std::optional<std::filesystem::path>()>;
+
+// The data_path setting of the user's settings store on this system.
+std::optional<std::filesystem::path> userDataFolder();
+
+// `list [--data DIR]`: the Name of every visible loan record, in the list's order, one per line.
+int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const DataFolderLookup& defaultFolder);
+
+// `prefs get KEY [--data DIR]` and `prefs set KEY VALUE [--data DIR]`.
+int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const DataFolderLookup& defaultFolder);
+
+extern const char* const kListHelp;
+extern const char* const kPrefsHelp;
+
+} // namespace rova::cli
