@@ -1,0 +1,27 @@
+// The one QApplication of a GUI test program, created on first use and kept to the end of the process.
+// Windows are driven offscreen (QT_QPA_PLATFORM=offscreen, set by the test runner). Header only: the
+// shared test library does not link Qt Widgets, the GUI test programs do.
+#pragma once
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace rova::test {
+
+inline QApplication& qtApp() {
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static int argc = 1;
+    static char arg0[] = "tallyrate_gui_tests";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+// Base of GUI test fixtures: makes sure the application exists before the test builds a window.
+class QtAppTest : public ::testing::Test {
+protected:
+    QtAppTest() { qtApp(); }
+};
+
+} // namespace rova::test
