@@ -17,10 +17,11 @@ std::string aboutPlatformLine(const std::string& installType);
 
 // txtInfo's lines, in order (Windows-1252 text, without line ends):
 // "Application: Tallyrate Rova", "Version: 5.0.1", the platform line, "OS: " + osName, "",
-// "Data Path: " + the data folder, "Program Path: " + the program folder (without a trailing
-// separator), then the install values read from the settings stores under "Software\Corvane\Tallyrate"
-// with the default "na": "HKLM\app_path: ", "HKLM\install_date: ", "HKLM\install_type: ",
-// "HKCU\install_date: ", "HKCU\install_type: ". A store that exists without the value gives the empty text.
+// "Data Path: " + the data folder (ending in a separator), "Program Path: " + the program folder (without a
+// trailing separator), then the install values read from the settings stores under
+// "Software\Corvane\Tallyrate" with the default "na": "HKLM\app_path: ", "HKLM\install_date: ",
+// "HKLM\install_type: ", "HKCU\install_date: ", "HKCU\install_type: ". A store that exists without the value
+// gives the empty text.
 std::vector<std::string> aboutInfoLines(const Environment& env, const SettingsStores& stores,
                                         const std::string& osName = GetOsName());
 

@@ -50,7 +50,7 @@ inline constexpr std::chrono::milliseconds kWaitInfinite{-1};
 //   2n+1 backslashes before a quote become n backslashes and a literal quote; backslashes before any
 //   other character stay as they are; two quotes inside a quoted part give one literal quote and end
 //   the quoted part.
-// An empty or blank command line has no words.
+// Blanks before the program are skipped; an empty or blank command line has no words.
 std::vector<std::string> splitCommandLine(std::string_view commandLine);
 
 enum class RunOutcome {
@@ -115,8 +115,8 @@ inline constexpr const char* kHelpFileName = "Tallyrate Help.html";
 std::filesystem::path helpFilePath(const std::filesystem::path& programFolder);
 
 // Opens the help manual (helpFilePath(env.programFolder)) at its first page with the desktop's viewer.
-// A missing manual opens nothing and shows, titled "Tallyrate - Missing File", "The help file was not
-// found." / empty line / "Please install again or contact support." (OK button, no icon). When it
+// A missing manual opens nothing, returns Failed and shows, titled "Tallyrate - Missing File", "The help file
+// was not found." / empty line / "Please install again or contact support." (OK button, no icon). When it
 // cannot be opened, the messages are those of OpenWebPage.
 OpenOutcome OpenHelpFile(const Environment& env, Prompts& prompts, const UrlOpener& opener = desktopOpenUrl);
 
