@@ -24,6 +24,13 @@ struct Environment {
     std::string installType;                  // set by the first-run configuration: "Palm", "WM", "BB", "Win"
     std::filesystem::path userSettingsFile;   // user scope of the settings store
     std::filesystem::path machineSettingsFile; // machine scope of the settings store
+    // Root of the system drive, where the Palm installer may leave its log: "C:\\" on Windows, the
+    // file system's root elsewhere. Tests point it at a temporary folder.
+#ifdef _WIN32
+    std::filesystem::path systemRoot{"C:\\"};
+#else
+    std::filesystem::path systemRoot{"/"};
+#endif
     LocalClock now = systemLocalNow;
     std::chrono::milliseconds splashDuration{1500};
 };
