@@ -24,7 +24,7 @@ struct Environment {
     std::string installType;                  // set by the first-run configuration: "Palm", "WM", "BB", "Win"
     std::filesystem::path userSettingsFile;   // user scope of the settings store
     std::filesystem::path machineSettingsFile; // machine scope of the settings store
-    // Root of the system drive, where the Palm installer may leave its log: "C:\\" on Windows, the
+    // Root of the system drive, where the Palm installer may leave its log: "C:\" on Windows, the
     // file system's root elsewhere. Tests point it at a temporary folder.
 #ifdef _WIN32
     std::filesystem::path systemRoot{"C:\\"};
