@@ -16,6 +16,9 @@
 
 #ifdef Q_OS_WIN
 #include <QSettings>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <QFileInfo>
@@ -76,7 +79,9 @@ bool isBlank(char c) {
 // Where the program word of a command line starts and ends, and its text.
 struct ProgramWord {
     std::string text;
-    std::size_t end = 0; // just past the word (and its closing quote)
+    std::size_t start = 0; // where it starts (its opening quote)
+    std::size_t end = 0;   // just past the word (and its closing quote)
+    bool quoted = false;
 };
 
 std::optional<ProgramWord> programWord(std::string_view line) {
@@ -86,7 +91,9 @@ std::optional<ProgramWord> programWord(std::string_view line) {
     if (i == line.size())
         return std::nullopt;
     ProgramWord word;
-    if (line[i] == '"') {
+    word.start = i;
+    word.quoted = line[i] == '"';
+    if (word.quoted) {
         const std::size_t start = ++i;
         while (i < line.size() && line[i] != '"')
             ++i;
@@ -103,16 +110,9 @@ std::optional<ProgramWord> programWord(std::string_view line) {
     return word;
 }
 
-} // namespace
-
-std::vector<std::string> splitCommandLine(std::string_view line) {
-    std::vector<std::string> words;
-    const auto program = programWord(line);
-    if (!program)
-        return words;
-    words.push_back(program->text);
-
-    std::size_t i = program->end;
+// The arguments of a command line from position i on, split by the rules of the words after the
+// program.
+void appendArguments(std::string_view line, std::size_t i, std::vector<std::string>& words) {
     while (true) {
         while (i < line.size() && isBlank(line[i]))
             ++i;
@@ -160,6 +160,45 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
         }
         words.push_back(std::move(word));
     }
+}
+
+// The program a command line starts, found as Windows finds it: a program word that is not quoted and
+// names no file, as when a folder with blanks in its name is written without quotes, is extended
+// across each blank in turn until it names a file ("C:\Program Files\t.exe -x" runs
+// "C:\Program Files\t.exe").
+std::optional<ProgramWord> programToStart(std::string_view line) {
+    auto word = programWord(line);
+    if (!word || word->text.empty() || word->quoted)
+        return word;
+    const auto isFile = [](std::string_view text) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(cp1252ToPath(text), error);
+    };
+    if (isFile(word->text))
+        return word;
+    for (std::size_t end = word->end; end < line.size();) {
+        while (end < line.size() && isBlank(line[end]))
+            ++end;
+        while (end < line.size() && !isBlank(line[end]))
+            ++end;
+        const std::string_view candidate = line.substr(word->start, end - word->start);
+        if (candidate.find('"') != std::string_view::npos)
+            break;
+        if (isFile(candidate))
+            return ProgramWord{std::string(candidate), word->start, end, false};
+    }
+    return word;
+}
+
+} // namespace
+
+std::vector<std::string> splitCommandLine(std::string_view line) {
+    std::vector<std::string> words;
+    const auto program = programWord(line);
+    if (!program)
+        return words;
+    words.push_back(program->text);
+    appendArguments(line, program->end, words);
     return words;
 }
 
@@ -243,7 +282,7 @@ bool waitForProcess(qint64 id, std::chrono::milliseconds timeout) {
 
 RunResult RunAndWait(std::string_view commandLine, WindowStyle windowStyle, std::chrono::milliseconds timeout,
                      const std::filesystem::path& workingFolder) {
-    const auto program = programWord(commandLine);
+    const auto program = programToStart(commandLine);
     if (!program || program->text.empty())
         return {RunOutcome::NotStarted, Failure{kUnexpectedFailure, "No program to run"}};
 
@@ -261,10 +300,11 @@ RunResult RunAndWait(std::string_view commandLine, WindowStyle windowStyle, std:
     });
 #else
     (void)windowStyle;
-    const std::vector<std::string> words = splitCommandLine(commandLine);
+    std::vector<std::string> words;
+    appendArguments(commandLine, program->end, words);
     QStringList arguments;
-    for (std::size_t i = 1; i < words.size(); ++i)
-        arguments << toQString(words[i]);
+    for (const std::string& word : words)
+        arguments << toQString(word);
     process.setArguments(arguments);
 #endif
     if (!workingFolder.empty()) {

@@ -67,12 +67,14 @@ struct RunResult {
 };
 
 // Starts commandLine (Windows-1252; its first word is the program, the rest its arguments, split by
-// splitCommandLine; on Windows the argument text goes to the program unchanged) as a new process with
-// its window shown as windowStyle, in workingFolder (the caller's current folder when empty), and
-// waits until it ends or until timeout has passed (kWaitInfinite: no limit). A program still running
-// when the wait runs out is left running. The exit code is not read. Nothing is shown to the user: a
-// program that cannot be started comes back as NotStarted with its failure, and the caller goes on as
-// it would after a tool that failed. The calling process's own current folder is never changed.
+// splitCommandLine; on Windows the argument text goes to the program unchanged; a program path with
+// blanks written without quotes is found as Windows finds it, extended across each blank in turn
+// until it names a file) as a new process with its window shown as windowStyle, in workingFolder (the
+// caller's current folder when empty), and waits until it ends or until timeout has passed
+// (kWaitInfinite: no limit). A program still running when the wait runs out is left running. The exit
+// code is not read. Nothing is shown to the user: a program that cannot be started comes back as
+// NotStarted with its failure, and the caller goes on as it would after a tool that failed. The
+// calling process's own current folder is never changed.
 RunResult RunAndWait(std::string_view commandLine, WindowStyle windowStyle = WindowStyle::Normal,
                      std::chrono::milliseconds timeout = kWaitInfinite,
                      const std::filesystem::path& workingFolder = {});

@@ -114,6 +114,17 @@ TEST_F(RunAndWaitTest, WithoutAFolderTheToolRunsInTheCallersFolder) {
     EXPECT_EQ(readFile(dir / "record.txt"), fs::canonical(fs::current_path()).string() + "\n[x]\n");
 }
 
+TEST_F(RunAndWaitTest, AnUnquotedProgramPathWithBlanksIsFoundAsWindowsFindsIt) {
+    fs::create_directories(dir / "my tools" / "more");
+    const fs::path tool = recorder("my tools/more/run.exe");
+    const std::string line = tool.string() + R"( -DbFile "/d/My Data/*.cdb" -CreatorID TRZQ)";
+    EXPECT_EQ(RunAndWait(line).outcome, RunOutcome::Ended);
+    EXPECT_EQ(readFile(dir / "record.txt"), fs::canonical(fs::current_path()).string() +
+                                                "\n[-DbFile]\n[/d/My Data/*.cdb]\n[-CreatorID]\n[TRZQ]\n");
+    EXPECT_EQ(RunAndWait((dir / "my tools" / "nothing.exe").string() + " -x").outcome,
+              RunOutcome::NotStarted);
+}
+
 TEST_F(RunAndWaitTest, ABoundedWaitReturnsWhenTheTimeIsUpAndLeavesTheProgramRunning) {
     const fs::path pidFile = dir / "pid";
     const fs::path tool = script("slow.exe", "echo $$ > '" + pidFile.string() + "'\nexec sleep 60\n");
