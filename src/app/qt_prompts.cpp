@@ -1,0 +1,154 @@
+#include "qt_prompts.h"
+
+#include "support/qt_text.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QWidget>
+
+namespace rova::app {
+
+namespace {
+
+// Message texts break lines with CR LF; the message box wants "\n" alone.
+QString messageText(const std::string& cp1252) {
+    QString text = support::toQString(cp1252);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::optional<std::filesystem::path> runFileDialog(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return support::qStringToPath(chosen.front());
+}
+
+void prepare(QFileDialog& dialog, const FileChoice& choice) {
+    dialog.setObjectName(QStringLiteral("fileDialog"));
+    if (!choice.startFolder.empty())
+        dialog.setDirectory(support::pathToQString(choice.startFolder));
+    if (!choice.filter.empty())
+        dialog.setNameFilter(support::toQString(choice.filter));
+    if (!choice.fileName.empty())
+        dialog.selectFile(support::toQString(choice.fileName));
+}
+
+} // namespace
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton escapeButton(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::YesNo:
+        return QMessageBox::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        return QMessageBox::Cancel;
+    }
+    return QMessageBox::Cancel;
+}
+
+QMessageBox::Icon messageIcon(Icon icon) {
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Answer answerFor(QMessageBox::StandardButton pressed, Buttons buttons) {
+    switch (pressed) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        // Closed without a button: what Escape answers.
+        return answerFor(escapeButton(buttons), buttons);
+    }
+}
+
+QWidget* QtPrompts::owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (window_)
+        return window_;
+    return QApplication::activeWindow();
+}
+
+Answer QtPrompts::message(const Message& message) {
+    QMessageBox box(messageIcon(message.icon), support::toQString(message.title), messageText(message.text),
+                    standardButtons(message.buttons), owner());
+    box.setObjectName(QStringLiteral("messageBox"));
+    // The text is shown as written, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(escapeButton(message.buttons));
+    // The first button is the default, as in the system's message boxes.
+    box.setDefaultButton(message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel
+                             ? QMessageBox::Yes
+                             : QMessageBox::Ok);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    const auto pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    return answerFor(pressed, message.buttons);
+}
+
+std::optional<std::filesystem::path> QtPrompts::openFile(const FileChoice& choice) {
+    QFileDialog dialog(owner(), support::toQString(choice.title));
+    prepare(dialog, choice);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtPrompts::saveFile(const FileChoice& choice) {
+    QFileDialog dialog(owner(), support::toQString(choice.title));
+    prepare(dialog, choice);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return runFileDialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtPrompts::chooseFolder(const std::string& prompt,
+                                                             const std::filesystem::path& startFolder) {
+    QFileDialog dialog(owner(), support::toQString(prompt));
+    dialog.setObjectName(QStringLiteral("folderDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!startFolder.empty())
+        dialog.setDirectory(support::pathToQString(startFolder));
+    return runFileDialog(dialog);
+}
+
+} // namespace rova::app
