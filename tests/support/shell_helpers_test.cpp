@@ -4,8 +4,10 @@
 
 #include <QUrl>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -361,6 +363,36 @@ TEST_F(OpenWebPageTest, AFailureWhileOpeningIsReportedAsAnError) {
         << prompts.messages[0].text;
     EXPECT_NE(readFile(env.dataFolder / "errorlog.txt").find("An error occurred while opening web page."),
               std::string::npos);
+}
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DesktopOpenUrl, WithoutABrowserOnTheSystemNothingIsStarted) {
+    TempDir empty;
+    const ScopedVariable path("PATH", empty.path().c_str());
+    const ScopedVariable browser("BROWSER", nullptr);
+    const ScopedVariable defaultBrowser("DEFAULT_BROWSER", nullptr);
+    const ScopedVariable snap("SNAP", nullptr);
+    if (fs::exists("/.flatpak-info"))
+        GTEST_SKIP() << "inside a sandbox the desktop portal opens addresses";
+    EXPECT_EQ(desktopOpenUrl(QUrl("https://www.corvane.com/tallyrate/")), OpenOutcome::NoHandler);
+
+    // A browser named, but no desktop to start it on (this test runs without a GUI application).
+    const ScopedVariable named("BROWSER", (empty / "browser").c_str());
+    EXPECT_EQ(desktopOpenUrl(QUrl("https://www.corvane.com/tallyrate/")), OpenOutcome::Failed);
 }
 
 TEST_F(OpenWebPageTest, TheHelpManualOpensFromTheProgramFolder) {
