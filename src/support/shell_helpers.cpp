@@ -256,9 +256,13 @@ bool waitForProcess(qint64 id, std::chrono::milliseconds timeout) {
                                                                     : static_cast<int>(left);
             pollfd watch{fd, POLLIN, 0};
             const int ready = poll(&watch, 1, wait);
-            if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            if (ready > 0) {
                 close(fd);
                 return true;
+            }
+            if (ready < 0 && errno != EINTR) {
+                close(fd);
+                break; // watch it by polling instead
             }
             if (ready == 0 && !unlimited && remaining() == 0) {
                 close(fd);
