@@ -1,0 +1,27 @@
+// The About window: the program's name and a read-only text with the facts support staff ask for
+// (version, platform, operating system, folders, install values), one line each, closed with OK.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class frmAbout;
+}
+
+namespace rova::app {
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    // lines: the text lines of txtInfo (Windows-1252), without line ends.
+    explicit frmAbout(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+    ~frmAbout() override;
+
+private:
+    std::unique_ptr<Ui::frmAbout> ui;
+};
+
+} // namespace rova::app

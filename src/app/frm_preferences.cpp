@@ -1,0 +1,125 @@
+#include "frm_preferences.h"
+
+#include "store/prefs_table.h"
+#include "support/prompts.h"
+#include "support/qt_text.h"
+#include "typing_filter.h"
+#include "ui_frm_preferences.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rova::app {
+
+namespace {
+
+using support::fromQString;
+using support::toQString;
+
+constexpr std::size_t kCurrency = 3;
+constexpr int kCurrencyLength = 2;
+
+} // namespace
+
+frmPreferences::frmPreferences(store::CdbTable& prefs, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmPreferences>()), prefs_(prefs), prompts_(prompts) {
+    ui->setupUi(this);
+
+    // What the user may type: the currency symbol holds 2 characters, an escrow box as much as a
+    // preference value holds.
+    new TypingFilter(ui->txtCurrency, kCurrencyLength);
+    int valueWidth = 0;
+    if (const auto field = prefs_.fieldIndex("PrefsStr1"))
+        valueWidth = static_cast<int>(prefs_.fields()[*field].maxLength);
+    for (QComboBox* box : {ui->cboEscrow_0, ui->cboEscrow_1, ui->cboEscrow_2})
+        new TypingFilter(box->lineEdit(), valueWidth);
+
+    connect(ui->cmdSave, &QPushButton::clicked, this, &frmPreferences::cmdSave_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    load();
+}
+
+frmPreferences::~frmPreferences() = default;
+
+QComboBox* frmPreferences::combo(std::size_t i) const {
+    switch (i) {
+    case 0:
+        return ui->cboEscrow_0;
+    case 1:
+        return ui->cboEscrow_1;
+    case 2:
+        return ui->cboEscrow_2;
+    case 4:
+        return ui->cboAmort_0;
+    case 5:
+        return ui->cboAmort_1;
+    case 6:
+        return ui->cboAmort_2;
+    case 7:
+        return ui->cboAmort_3;
+    case 8:
+        return ui->cboAmort_4;
+    default:
+        return nullptr;
+    }
+}
+
+QString frmPreferences::controlText(std::size_t i) const {
+    if (i == kCurrency)
+        return ui->txtCurrency->text();
+    return combo(i)->currentText();
+}
+
+void frmPreferences::setControlText(std::size_t i, const QString& text) {
+    if (i == kCurrency) {
+        ui->txtCurrency->setText(text);
+        return;
+    }
+    QComboBox* box = combo(i);
+    if (box->isEditable()) {
+        box->setEditText(text);
+        return;
+    }
+    // A column list shows only its own entries; a stored text that is none of them leaves the design
+    // entry.
+    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0)
+        box->setCurrentIndex(entry);
+}
+
+void frmPreferences::load() {
+    if (prefs_.recordCount() > 0) {
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            if (const auto value = store::GetPref(prefs_, kKeys[i]))
+                setControlText(i, toQString(*value));
+        }
+    }
+    starting_ = values();
+}
+
+std::array<std::string, 9> frmPreferences::values() const {
+    std::array<std::string, 9> out;
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        out[i] = fromQString(controlText(i));
+    return out;
+}
+
+void frmPreferences::cmdSave_Click() {
+    const std::array<std::string, 9> now = values();
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        const store::Status stored = store::PutPref(prefs_, kKeys[i], starting_[i], now[i]);
+        if (!stored) {
+            prompts_.message(
+                Message{kAppTitle,
+                        std::string("The preference ") + kKeys[i] + " could not be stored: " + stored.error,
+                        Buttons::Ok, Icon::Exclamation});
+            return; // the dialog stays open; what was stored before stays stored
+        }
+        starting_[i] = now[i];
+    }
+    accept();
+}
+
+} // namespace rova::app

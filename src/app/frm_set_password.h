@@ -1,0 +1,39 @@
+// "Change Password...": sets, changes or clears the program's password. The current password must be
+// given (empty when there is none) and the new one typed twice; it is stored as the "password"
+// preference in the main window's preferences table and takes effect at the next start.
+#pragma once
+
+#include "store/cdb_table.h"
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class frmSetPassword;
+}
+
+namespace rova {
+class Prompts;
+}
+
+namespace rova::app {
+
+class frmSetPassword : public QDialog {
+    Q_OBJECT
+public:
+    // storedPassword: the main window's stored password, updated when a new one is stored.
+    frmSetPassword(store::CdbTable& prefs, std::string& storedPassword, Prompts& prompts,
+                   QWidget* parent = nullptr);
+    ~frmSetPassword() override;
+
+private:
+    void cmdPasswordOK_Click();
+
+    std::unique_ptr<Ui::frmSetPassword> ui;
+    store::CdbTable& prefs_;
+    std::string& storedPassword_;
+    Prompts& prompts_;
+};
+
+} // namespace rova::app

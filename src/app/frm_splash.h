@@ -1,0 +1,41 @@
+// The splash window shown while the program loads: the product's name and its version label. Its timer
+// runs from the moment the window is made; when the duration has passed the window marks itself
+// expired, and the start sequence, which lets window events run until then, closes it.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+namespace Ui {
+class frmSplash;
+}
+
+namespace rova::app {
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    // duration: the least time the splash stays (Environment::splashDuration, 1500 ms in the program).
+    explicit frmSplash(std::chrono::milliseconds duration, QWidget* parent = nullptr);
+    ~frmSplash() override;
+
+    // True once the duration has passed since the window was made.
+    bool expired() const { return expired_; }
+
+    // Lets window events run until the splash has expired.
+    void waitUntilExpired();
+
+signals:
+    void becameExpired();
+
+private:
+    void onTimer();
+
+    std::unique_ptr<Ui::frmSplash> ui;
+    QTimer Timer1;
+    bool expired_ = false;
+};
+
+} // namespace rova::app
