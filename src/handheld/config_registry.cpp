@@ -1,0 +1,265 @@
+#include "config_registry.h"
+
+#include "install_types.h"
+#include "program_folder.h"
+#include "setup_install_type.h"
+#include "setup_steps.h"
+#include "store/loan_table.h"
+#include "store/prefs_table.h"
+#include "support/error_report.h"
+#include "support/ini_file.h"
+#include "support/product.h"
+#include "support/settings_stores.h"
+#include "support/shell_helpers.h"
+#include "support/text_encoding.h"
+#include "tool_commands.h"
+
+#include <QString>
+
+namespace rova::handheld {
+
+namespace fs = std::filesystem;
+using detail::lines;
+using detail::log;
+using support::RegRoot;
+
+namespace {
+
+constexpr const char* kActivity = "in config_registry";
+constexpr const char* kDataFolderName = "Tallyrate";
+
+std::string text(const fs::path& path) {
+    return support::pathToCp1252(path);
+}
+
+std::string configDateBlock(const Environment& env) {
+    return std::string("Version = ") + support::kVersion + "\r\n" + detail::dateLine(env);
+}
+
+// The data folder of a new installation: the documents folder + "Tallyrate", created when missing.
+fs::path documentsDataFolder(const Environment& env) {
+    const fs::path documents = GetSpecialFolder(env, SpecialFolder::Documents);
+    if (documents.empty())
+        detail::fail({support::kUnexpectedFailure, "The documents folder is not known"});
+    const fs::path folder = documents / kDataFolderName / "";
+    detail::createPrivateFolder(folder);
+    return folder;
+}
+
+fs::path withoutFinalSeparator(const fs::path& folder) {
+    return folder.has_filename() || !folder.has_relative_path() ? folder : folder.parent_path();
+}
+
+// Whether path lies inside folder (or is folder itself); an empty folder holds nothing.
+bool liesInside(const fs::path& path, const fs::path& folder) {
+    if (folder.empty() || path.empty())
+        return false;
+    const fs::path relative = withoutFinalSeparator(path.lexically_normal())
+                                  .lexically_relative(withoutFinalSeparator(folder.lexically_normal()));
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+class Configuration {
+public:
+    Configuration(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch)
+        : env_(env), prompts_(prompts), watch_(watch), stores_(env) {}
+
+    void run();
+
+private:
+    void configureFirstRun();
+    void copyFromProgramFolder(const fs::path& programFolder);
+    void moveOutOfPalmFolder();
+    void writeDataPath(const fs::path& folder) {
+        detail::writeUserSetting(stores_, "data_path", folderText(folder));
+        log(env_, "Set Registry: HKCU / data_path = " + folderText(folder));
+    }
+    std::string userValue(const char* name) const {
+        return detail::readSetting(stores_, RegRoot::CurrentUser, name);
+    }
+    std::string machineValue(const char* name) const {
+        return detail::readSetting(stores_, RegRoot::LocalMachine, name);
+    }
+    // The machine's install type; a machine where no installer recorded one has the PC program alone.
+    std::string machineInstallType() const {
+        const std::string type = machineValue("install_type");
+        return type.empty() ? kWindowsOnly : type;
+    }
+
+    Environment& env_;
+    Prompts& prompts_;
+    const SyncWatchSwitch& watch_;
+    support::SettingsStores stores_;
+};
+
+void Configuration::run() {
+    fs::path dataFolder;
+    if (const std::string dataPath = userValue("data_path"); !dataPath.empty()) {
+        dataFolder = support::cp1252ToPath(dataPath) / "";
+        if (!support::FileExists(dataFolder / store::kLoanFileName))
+            dataFolder.clear();
+    }
+    env_.dataFolder = dataFolder;
+    const bool firstRun = dataFolder.empty();
+    if (firstRun)
+        configureFirstRun();
+
+    std::string installType = userValue("install_type");
+    const std::string installDate = userValue("install_date");
+    env_.installType = installType;
+
+    bool update = false;
+    if (installType.empty()) {
+        log(env_, "InstallType blank - need to update install");
+        update = true;
+    } else {
+        const std::string machineDate = machineValue("install_date");
+        const std::string machineType = machineInstallType();
+        if (machineType != installType && machineDate != installDate) {
+            log(env_, "Install Types AND Dates did not match...");
+            const std::string from = installTypeDescription(installType);
+            const std::string to = installTypeDescription(machineType);
+            const Answer answer = prompts_.message(Message{
+                "Tallyrate Updated",
+                lines({"IMPORTANT:", "", "A more recent install or update for Tallyrate Rova has been done.",
+                       "", "Do you want to convert from a ", "", from, "", "install, to a ", "", to, "",
+                       "install?"}),
+                Buttons::YesNo, Icon::None});
+            if (answer != Answer::Yes) {
+                detail::writeUserSetting(stores_, "install_date", machineDate);
+                log(env_, "User did NOT want to convert FROM " + from + " -TO- " + to);
+            } else {
+                log(env_, "User wants to convert FROM " + from + " -TO- " + to);
+                update = true;
+                if (installType == kPalm)
+                    moveOutOfPalmFolder();
+            }
+        } else if (machineDate != installDate) {
+            log(env_, "Dates of HKLM & HKCU don't match, set update flag if not Windows only");
+            update = isHandheldType(installType);
+        }
+    }
+
+    if (update) {
+        log(env_, "update_install = True");
+        installType = machineInstallType();
+        const std::string machineDate = machineValue("install_date");
+        env_.installType = installType;
+        log(env_, "Read Registry: HKLM / install_type = " + installType);
+        log(env_, "Read Registry: HKLM / install_date = " + machineDate);
+        setup_install_type(env_, prompts_, installType, watch_);
+        detail::writeUserSetting(stores_, "install_type", installType);
+        detail::writeUserSetting(stores_, "install_date", machineDate);
+        log(env_, "Set Registry: HKCU / install_type = " + installType);
+        log(env_, "Set Registry: HKCU / install_date = " + machineDate);
+    }
+
+    if (firstRun || update) {
+        log(env_, "");
+        log(env_, std::string("Done with config for ") + support::kProductName);
+        log(env_, configDateBlock(env_));
+        log(env_, std::string(33, '-'));
+    }
+}
+
+void Configuration::configureFirstRun() {
+    prompts_.message(Message{"Tallyrate Rova - Configuration",
+                             lines({"It appears this is the first time this program has been run.", "",
+                                    "Please wait while program settings are configured..."}),
+                             Buttons::Ok, Icon::None});
+    const fs::path dataFolder = documentsDataFolder(env_);
+    env_.dataFolder = dataFolder;
+    log(env_, std::string("Data path was blank, must be first run of ") + support::kProductName + "\r\n" +
+                  configDateBlock(env_) + "\r\n");
+
+    stores_.EnsureRegKey(RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
+    log(env_, std::string("Create Registry Key: HKCU\\") + support::kSettingsKey);
+    writeDataPath(dataFolder);
+
+    const fs::path loanFile = dataFolder / store::kLoanFileName;
+    if (support::FileExists(loanFile)) {
+        log(env_, "Found database:" + text(loanFile));
+        return;
+    }
+    log(env_, "Did not find database:" + text(loanFile));
+    const fs::path programFolder = applicationFolder(env_);
+    if (!programFolder.empty() && support::FileExists(programFolder / store::kLoanFileName))
+        copyFromProgramFolder(programFolder);
+}
+
+// Fills the new data folder with what the installer placed beside the program.
+void Configuration::copyFromProgramFolder(const fs::path& programFolder) {
+    const fs::path& dataFolder = env_.dataFolder;
+    log(env_, lines({"About to copy CDBs...", "   FROM: " + folderText(programFolder),
+                     "     TO: " + folderText(dataFolder)}));
+    detail::copyMissingCdbFiles(programFolder, dataFolder);
+
+    const fs::path iniFile = support::iniFilePath(dataFolder);
+    const fs::path shippedIni = programFolder / iniFile.filename();
+    support::IniFile ini(iniFile, prompts_);
+    if (!support::FileExists(iniFile) && support::FileExists(shippedIni)) {
+        detail::copyFile(shippedIni, iniFile);
+        ini.WriteIni(support::ini::kDataPath, "");
+    }
+
+    detail::copyFolderFiles(programFolder / "graphics", dataFolder / "graphics");
+
+    const fs::path backupFolder = support::cp1252ToPath(ini.ReadIni(
+        support::ini::kMain, support::ini::kBackupPath, support::ini::defaultBackupPath(dataFolder)));
+    if (liesInside(backupFolder, GetSpecialFolder(env_, SpecialFolder::ProgramFiles))) {
+        const fs::path newBackupFolder = dataFolder / "backup" / "";
+        detail::copyFolderFiles(backupFolder, newBackupFolder);
+        ini.WriteIni(support::ini::kMain, support::ini::kBackupPath, folderText(newBackupFolder));
+    }
+}
+
+// Converting away from a Palm install: the data leave the HotSync user's folder for the documents
+// folder + "Tallyrate", which becomes the data folder from now on (also for the next start).
+void Configuration::moveOutOfPalmFolder() {
+    const fs::path from = env_.dataFolder;
+    const fs::path to = documentsDataFolder(env_);
+    if (detail::sameFolder(from, to))
+        return;
+    // Written where the set-up log is now, so that its copy carries the move.
+    log(env_, lines({"Data path changed...", "   FROM: " + folderText(from), "     TO: " + folderText(to)}));
+    detail::copyMissingCdbFiles(from, to);
+    const fs::path ini = support::iniFilePath(from).filename();
+    for (const fs::path& name : {ini, fs::path(support::kErrorLogName), fs::path(support::kSetupLogName)})
+        if (support::FileExists(from / name))
+            detail::copyFile(from / name, to / name);
+    env_.dataFolder = to;
+    log(env_, "Finished copying CDBs to new (non-Palm) data location");
+    writeDataPath(to);
+}
+
+} // namespace
+
+ConfigValues configValues(const Environment& env, Prompts& prompts) {
+    ConfigValues values;
+    values.installType = env.installType;
+    if (env.dataFolder.empty())
+        return values;
+    values.dataFolder = env.dataFolder / "";
+    values.iniFile = support::iniFilePath(values.dataFolder);
+    const support::IniFile ini(values.iniFile, prompts);
+    const std::string backup = ini.ReadIni(support::ini::kMain, support::ini::kBackupPath,
+                                           support::ini::defaultBackupPath(values.dataFolder));
+    if (!backup.empty())
+        values.backupFolder = support::cp1252ToPath(backup) / "";
+    values.loanFile = values.dataFolder / store::kLoanFileName;
+    values.prefsFile = values.dataFolder / store::kPrefsFileName;
+    return values;
+}
+
+ConfigValues config_registry(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch) {
+    try {
+        Configuration(env, prompts, watch).run();
+    } catch (const detail::StepFailure& failure) {
+        support::ReportError(env, prompts, kActivity, "", failure.failure);
+    } catch (const std::exception& error) {
+        support::ReportError(env, prompts, kActivity, "", support::failureFrom(error));
+    }
+    return configValues(env, prompts);
+}
+
+} // namespace rova::handheld

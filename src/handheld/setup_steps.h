@@ -1,0 +1,66 @@
+// Steps shared by the first-run configuration and the handheld set-up: copies between the program
+// folder and data folders, the set-up log, the user's and the machine's settings. A failing step
+// throws StepFailure; only the guards of config_registry and setup_install_type catch it, so no
+// exception leaves this library.
+#pragma once
+
+#include "support/environment.h"
+#include "support/failure.h"
+#include "support/settings_stores.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace rova::handheld::detail {
+
+struct StepFailure {
+    support::Failure failure;
+};
+
+[[noreturn]] void fail(support::Failure failure);
+[[noreturn]] void fail(const std::error_code& error, const std::filesystem::path& file);
+
+// The most "*.cdb" files one copy of a folder takes; more make the copy fail.
+inline constexpr std::size_t kMaxCdbFiles = 40;
+
+// Lines joined by CR LF; an empty line is an empty text.
+std::string lines(std::initializer_list<std::string_view> parts);
+
+// Appends text and CR LF to the set-up log of the environment's data folder. A log that cannot be
+// written does not stop the set-up.
+void log(const Environment& env, std::string_view text);
+// "Date = " + now formatted "MMM d, yyyy HH:MM".
+std::string dateLine(const Environment& env);
+
+// Copies one file, overwriting the target; a missing source fails.
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// The "*.cdb" files of a folder (the extension in any letter case), sorted by name; fails when there
+// are more than kMaxCdbFiles. A missing folder has none.
+std::vector<std::filesystem::path> cdbFilesIn(const std::filesystem::path& folder);
+// Copies every "*.cdb" file of from that to lacks.
+void copyMissingCdbFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+// Creates to when missing and copies every file of from into it, overwriting. A missing from copies
+// nothing.
+void copyFolderFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+// Creates a folder (and the folders above it) when missing; the folder itself is readable by its
+// owner only, since it holds the user's finances and password.
+void createPrivateFolder(const std::filesystem::path& folder);
+// Creates a folder (and the folders above it) when missing.
+void createFolder(const std::filesystem::path& folder);
+
+// Two folder paths name the same folder: equal as text with their final separators, or the same
+// folder on disk.
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A value of the user's or the machine's store under the product's key as Windows-1252 text; the
+// empty text when it is missing.
+std::string readSetting(const support::SettingsStores& stores, support::RegRoot root, const char* name);
+// Writes a text value into the user's store (a failure to write is not reported).
+void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value);
+
+} // namespace rova::handheld::detail
