@@ -165,6 +165,7 @@ std::string readSetting(const support::SettingsStores& stores, support::RegRoot 
 }
 
 void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value) {
+    stores.EnsureRegKey(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
     stores.SetRegValue(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
                        QString::fromLatin1(name), support::toQString(value));
 }

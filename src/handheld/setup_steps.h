@@ -60,7 +60,8 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 // A value of the user's or the machine's store under the product's key as Windows-1252 text; the
 // empty text when it is missing.
 std::string readSetting(const support::SettingsStores& stores, support::RegRoot root, const char* name);
-// Writes a text value into the user's store (a failure to write is not reported).
+// Writes a text value into the user's store, creating its key when missing (a failure to write is not
+// reported).
 void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value);
 
 } // namespace rova::handheld::detail
