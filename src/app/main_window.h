@@ -1,14 +1,214 @@
+// The main window Main: the list of saved loan scenarios on the left, the fields of the one shown on
+// the right, the menus, the status bar, and the start and shut-down sequences around them. It owns the
+// loan table and the preferences table from start-up to the end of the process.
+//
+// The implementation is split by concern:
+//   main_window.cpp    construction, wiring, ChangeMode, the status bar
+//   main_startup.cpp   the start sequence
+//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files, the synchronisation watch
+//   record_list.cpp    ShowRecords, the list selection, ShowFields, clearFields, KillDupes, Select All
+//   record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete
+//   main_calc.cpp      the "=" buttons, the loan amount, the down type, interest only, additional inputs
+//   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
 #pragma once
 
+#include "app/data_files.h"
+#include "app/single_instance.h"
+#include "app/window_watch.h"
+#include "calc/loan_engine.h"
+#include "calc/loan_terms.h"
+#include "exchange/field_catalogue.h"
+#include "store/cdb_table.h"
+#include "support/environment.h"
+#include "support/error_report.h"
+#include "support/ini_file.h"
+#include "support/prompts.h"
+
 #include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
-namespace rova {
+class QLabel;
+class QListWidget;
 
-// The main window: the list of saved loan scenarios and the fields of the one shown.
+namespace Ui {
+class Main;
+}
+
+namespace rova::app {
+
 class Main : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Main(QWidget* parent = nullptr);
+    // Everything from outside comes in here: the folders, clock and splash duration (env, which the
+    // first-run configuration completes with the data folder and the install type), the prompts, the
+    // window-system watch and the folder of the one-instance lock.
+    Main(Environment& env, Prompts& prompts, WindowWatch& watch,
+         std::filesystem::path lockFolder = SingleInstance::defaultFolder(), QWidget* parent = nullptr);
+    ~Main() override;
+
+    enum class StartResult {
+        Running,        // the window is ready to be shown
+        AlreadyRunning, // another copy runs; the user was told
+        Ended           // a data file could not be read, or the password was wrong twice: end now
+    };
+    // The start sequence: the lock, the first-run configuration, the splash, the INI file, both
+    // tables, the list, the first record and the password. Nothing is written when it ends early.
+    StartResult start();
+
+    // --- The record list and the fields.
+    void ShowRecords();
+    void lstAll_Click();
+    void ShowFields();
+    void clearFields();
+    void KillDupes();
+    void mnuSelectAll_Click();
+
+    // --- Editing.
+    // "Add" or "Edit" shows Save and Cancel and locks the list; anything else ends editing.
+    void ChangeMode(const std::string& mode);
+    void SaveOldVars();
+    void cmdNew_Click();
+    void cmdNewSave_Click();
+    void cmdNewCancel_Click();
+    void cmdDupe_Click();
+    void cmdDelete_Click();
+
+    // --- Saving and the synchronisation watch.
+    void mnuSaveAll_Click();
+    void Timer1_Timer();
+
+    // --- State, for the other windows and for tests.
+    const std::string& mode() const { return Mode; }
+    bool ready() const { return frmReady; }
+    bool isHotsyncDetected() const { return hotsyncDetected; }
+    store::CdbTable& loanTable() { return objDataSource1; }
+    store::CdbTable& prefsTable() { return objDataSourcePrefs1; }
+    const std::string& password() const { return storedPassword; }
+    const Environment& environment() const { return env_; }
+    // After a restore or a retrieval the files on disk are newer than the tables: shut-down does not
+    // write them.
+    void setRestoreDone() { restoreDone = true; }
+    void setRetrievedFromHandheld() { retrievedFromHandheld = 1; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The saved field values: what change detection compares with.
+    struct OldVars {
+        QString txtKey, txtName, txtPrice, txtDown, txtLength, txtPmt, txtBalloon, txtPoints, txtClosing,
+            txtPMI, txtTax, txtIns, txtNote, cboDown, cboLength, cboPmt, txtClosingType, txtTaxType,
+            txtInsType, txtPMIType, date;
+    };
+
+    // Construction (main_window.cpp).
+    void setUpFields();
+    void setUpMenus();
+    void setUpStatusBar();
+    void connectSignals();
+    void updateClockPanels();
+    void updateKeyPanels();
+    void setRecordsListed(int count);
+
+    // Start (main_startup.cpp).
+    bool loadTables();
+    void applyInstallType();
+    void restorePosition();
+    bool askPassword();
+
+    // Shut-down and saving (main_shutdown.cpp).
+    enum class SaveContext { SaveAll, ShutDown };
+    enum class SaveOutcome {
+        Saved,    // both files written (or one kept as another program wrote it, as the user chose)
+        NotSaved, // a file could not be written; the user was told (and, at shut-down, chose to quit)
+        GoBack    // the user chose to go back to the window
+    };
+    // Writes both tables (SaveDBs), asking about files changed by another program and telling the user
+    // about any file that could not be written.
+    SaveOutcome SaveDBs(SaveContext context);
+    // A message shown with the normal pointer, even in the middle of an operation.
+    Answer ask(const Message& message);
+    ChangedFile askChangedFile(const std::filesystem::path& file);
+    void deleteStubFiles();
+    void setBusy(bool busy);
+
+    // The list and the fields (record_list.cpp).
+    void showRecordFields();
+
+    // Editing (record_editing.cpp).
+    void fieldChanged(const QString& text, const QString& saved);
+    std::string dateText() const;
+    void saveRecord();
+    void deleteRecords();
+
+    // Calculations (main_calc.cpp).
+    void solve(calc::Unknown unknown);
+    void updatePrin();
+    void cboDown_Change();
+    void chkIntOnly_Click();
+    void cmdAdditional_Click();
+    // Reads the fields into fields_, runs work on the engine and writes the changed texts back.
+    void withEngine(const std::function<void()>& work);
+
+    // Menus (main_menus.cpp).
+    void mnuPreferences_Click();
+    void mnuPassword_Click();
+    void mnuAbout_Click();
+    void mnuReinstallHH_Click();
+
+    // Runs work; a failure is reported with the activity and the operation ends there.
+    void guarded(const char* activity, const std::function<void()>& work);
+
+    std::unique_ptr<Ui::Main> ui;
+    Environment& env_;
+    Prompts& prompts_;
+    WindowWatch& watch_;
+    support::ErrorReporter reporter_;
+    std::filesystem::path lockFolder_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<support::IniFile> ini_;
+    std::unique_ptr<DataFiles> files_;
+    exchange::FieldCatalogue catalogue_;
+
+    store::CdbTable objDataSource1;      // loans
+    store::CdbTable objDataSourcePrefs1; // preferences
+    calc::LoanFields fields_;
+    calc::LoanTerms terms_;
+    calc::LoanEngine engine_;
+
+    QTimer Timer1;      // the synchronisation watch
+    QTimer clockTimer_; // the time, date and key panels
+    QLabel* panelRecords_ = nullptr;
+    QLabel* panelMode_ = nullptr;
+    QLabel* panelCaps_ = nullptr;
+    QLabel* panelNum_ = nullptr;
+    QLabel* panelIns_ = nullptr;
+    QLabel* panelTime_ = nullptr;
+    QLabel* panelDate_ = nullptr;
+
+    OldVars old_;
+    QString downTypeShown_; // the down type the shown amount is in
+    bool frmReady = false;
+    bool no_list = false;
+    bool hotsyncDetected = false;
+    bool restoreDone = false;
+    int retrievedFromHandheld = 0;
+    bool copyFlag = false;
+    bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
+    bool closed_ = false;       // the shut-down sequence has run
+    int busy_ = 0;
+    bool insertMode_ = true;
+    std::string Mode;
+    std::string recordFilter = store::kRecordFilter;
+    std::string storedPassword;
+    std::string backupFolder;
 };
 
-} // namespace rova
+} // namespace rova::app

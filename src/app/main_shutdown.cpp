@@ -1,0 +1,174 @@
+// Writing the data back: Save All, the shut-down sequence and the synchronisation watch that closes
+// the program when a HotSync starts. A save that fails is never silent, and a data file that another
+// program changed since it was loaded is never overwritten without asking.
+#include "app/main_window.h"
+#include "support/qt_text.h"
+#include "support/window_position.h"
+#include "ui_main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <system_error>
+
+namespace rova::app {
+
+namespace {
+
+constexpr const char* kCrLf2 = "\r\n\r\n";
+
+std::string pathText(const std::filesystem::path& path) {
+    return support::fromQString(support::pathToQString(path));
+}
+
+std::string failuresText(const SaveReport& report) {
+    std::string text =
+        report.failures.size() > 1 ? "These files could not be saved:" : "This file could not be saved:";
+    for (const store::SaveFailure& f : report.failures)
+        text += kCrLf2 + pathText(f.file) + "\r\n" + f.error;
+    return text;
+}
+
+} // namespace
+
+void Main::setBusy(bool busy) {
+    if (busy) {
+        if (busy_++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else if (busy_ > 0) {
+        if (--busy_ == 0)
+            QApplication::restoreOverrideCursor();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+Answer Main::ask(const Message& message) {
+    // The user answers with the normal pointer, whatever the window was doing.
+    if (busy_ > 0)
+        QApplication::restoreOverrideCursor();
+    const Answer answer = prompts_.message(message);
+    if (busy_ > 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    return answer;
+}
+
+ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
+    const std::string text =
+        std::string("Another program has changed this file since Tallyrate Rova loaded it:") + kCrLf2 +
+        pathText(file) + kCrLf2 + "Do you want to overwrite it with the data shown in Tallyrate Rova?" +
+        kCrLf2 +
+        "Yes: overwrite the file.\r\nNo: keep the other program's file (the data shown here is not written "
+        "to it).\r\nCancel: go back without saving.";
+    switch (ask({"Data File Changed", text, Buttons::YesNoCancel, Icon::Exclamation})) {
+    case Answer::Yes:
+        return ChangedFile::Overwrite;
+    case Answer::No:
+        return ChangedFile::KeepTheirs;
+    default:
+        return ChangedFile::GoBack;
+    }
+}
+
+Main::SaveOutcome Main::SaveDBs(SaveContext context) {
+    if (!tablesLoaded_ || !files_)
+        return SaveOutcome::Saved; // nothing was loaded, so there is nothing to write back
+    const SaveReport report = files_->save(objDataSource1, objDataSourcePrefs1,
+                                           [this](const auto& file) { return askChangedFile(file); });
+    if (report.wentBack)
+        return SaveOutcome::GoBack;
+    if (report.failures.empty())
+        return SaveOutcome::Saved;
+    if (context == SaveContext::SaveAll) {
+        ask({"Save Failed", failuresText(report) + kCrLf2 + "The file on disk was left as it was.",
+             Buttons::Ok, Icon::Exclamation});
+        return SaveOutcome::NotSaved;
+    }
+    const std::string text =
+        failuresText(report) + kCrLf2 +
+        "The file on disk was left as it was. Do you want to go back to Tallyrate Rova, to "
+        "try again or to back up your data elsewhere?" +
+        kCrLf2 + "Yes: go back.\r\nNo: quit without saving.";
+    return ask({"Save Failed", text, Buttons::YesNo, Icon::Exclamation}) == Answer::No ? SaveOutcome::NotSaved
+                                                                                       : SaveOutcome::GoBack;
+}
+
+void Main::mnuSaveAll_Click() {
+    setBusy(true);
+    if (ui->cmdNewSave->isVisible())
+        cmdNewSave_Click();
+    (void)SaveDBs(SaveContext::SaveAll);
+    setBusy(false);
+    lstAll_Click();
+}
+
+void Main::deleteStubFiles() {
+    if (!files_)
+        return;
+    for (const std::filesystem::path& file : {files_->loanFile(), files_->prefsFile()}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) < 50 && !ec)
+            std::filesystem::remove(file, ec); // a file this small holds no record
+    }
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (ui->cmdNewSave->isVisible() && !hotsyncDetected) {
+        const Answer answer = ask({"Changes Not Saved",
+                                   std::string("You have made changes that have not been saved.") + kCrLf2 +
+                                       "Do you want to go back and save changes?",
+                                   Buttons::YesNo, Icon::None});
+        if (answer != Answer::No) {
+            event->ignore();
+            return;
+        }
+    }
+    if (ini_) {
+        const QRect frame = geometry();
+        support::SaveWindowPosition(*ini_, {pos().x(), pos().y(), frame.width(), frame.height()},
+                                    isMinimized());
+    }
+    Timer1.stop();
+    setBusy(true);
+    bool saved = true;
+    if (!restoreDone && retrievedFromHandheld != 1) {
+        const SaveOutcome outcome = SaveDBs(SaveContext::ShutDown);
+        saved = outcome == SaveOutcome::Saved;
+        if (outcome == SaveOutcome::GoBack) {
+            // Back to the window: nothing was lost and the watch runs again.
+            setBusy(false);
+            hotsyncDetected = false;
+            Timer1.start();
+            event->ignore();
+            return;
+        }
+    }
+    deleteStubFiles();
+    setBusy(false);
+    if (hotsyncDetected) {
+        const std::string done = saved
+                                     ? "A hotsync operation has been detected and your data has been saved."
+                                     : "A hotsync operation has been detected. Your data could NOT be saved.";
+        ask({"Hotsync Detected",
+             std::string("Tallyrate Rova on the PC must be closed during the hotsync operation.") + kCrLf2 +
+                 done + kCrLf2 + "You may restart the software when the hotsync operation is complete.",
+             Buttons::Ok, Icon::None});
+    }
+    closed_ = true;
+    event->accept();
+}
+
+void Main::Timer1_Timer() {
+    if (busy_ > 0)
+        return; // the window is in the middle of an operation: look again at the next tick
+    if (!watch_.topLevelWindowExists(QString::fromLatin1(kHotsyncWindowTitle)))
+        return;
+    hotsyncDetected = true;
+    Timer1.stop();
+    close();
+}
+
+} // namespace rova::app

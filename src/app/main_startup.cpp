@@ -1,0 +1,135 @@
+// The start sequence of the main window: one instance, the first-run configuration, the splash, the
+// INI file, both tables, the list, the first record, the window's position and the password.
+#include "app/frm_password.h"
+#include "app/frm_splash.h"
+#include "app/main_window.h"
+#include "handheld/config_registry.h"
+#include "store/prefs_table.h"
+#include "support/window_position.h"
+#include "ui_main_window.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <stdexcept>
+
+namespace rova::app {
+
+namespace {
+
+// The window-system watch as the handheld set-up switches it off and on while its tools run.
+handheld::SyncWatchSwitch watchSwitch(QTimer& timer) {
+    return {[&timer] { timer.stop(); }, [&timer] { timer.start(); }};
+}
+
+} // namespace
+
+Main::StartResult Main::start() {
+    instance_ = std::make_unique<SingleInstance>(lockFolder_);
+    if (instance_->acquire() == SingleInstance::Outcome::AlreadyRunning) {
+        prompts_.message({"Already Running", "Tallyrate is already running", Buttons::Ok, Icon::Exclamation});
+        return StartResult::AlreadyRunning;
+    }
+    bool end = false;
+    guarded("loading", [&] {
+        handheld::config_registry(env_, prompts_, watchSwitch(Timer1));
+        if (env_.dataFolder.empty())
+            throw std::runtime_error("The data folder is not known.");
+
+        frmSplash splash(env_.splashDuration);
+        splash.show();
+        QCoreApplication::processEvents();
+        frmReady = false;
+        hotsyncDetected = false;
+        no_list = false;
+        retrievedFromHandheld = 0;
+
+        ini_ = std::make_unique<support::IniFile>(support::iniFilePath(env_.dataFolder), prompts_);
+        backupFolder = ini_->ReadIni(support::ini::kMain, support::ini::kBackupPath,
+                                     support::ini::defaultBackupPath(env_.dataFolder));
+        applyInstallType();
+
+        files_ = std::make_unique<DataFiles>(env_.dataFolder / store::kLoanFileName,
+                                             env_.dataFolder / store::kPrefsFileName);
+        (void)store::cleanPrefsFile(files_->prefsFile()); // a failing clean leaves the file as it was
+        if (!loadTables()) {
+            end = true;
+            return;
+        }
+        if (objDataSourcePrefs1.recordCount() > 0)
+            storedPassword = store::GetPref(objDataSourcePrefs1, "password").value_or("");
+
+        KillDupes();
+        ShowRecords();
+        lstAll_Click();
+        frmReady = true;
+
+        splash.waitUntilExpired();
+        splash.close();
+        ChangeMode("");
+        Timer1.start();
+        restorePosition();
+        if (objDataSource1.recordCount() == 0)
+            cmdNew_Click();
+    });
+    if (end)
+        return StartResult::Ended;
+    // The lock is asked for whatever happened above: a damaged setting never opens a locked program.
+    if (!askPassword() || closed_)
+        return StartResult::Ended;
+    return StartResult::Running;
+}
+
+bool Main::loadTables() {
+    auto report = [this](const store::LoadFailure& failure) {
+        reporter_.ReportError(failure.activity, failure.extraText, support::failureFrom(failure.error));
+    };
+    store::LoadedTable prefs = files_->loadPrefs();
+    if (!prefs.ok()) {
+        report(*prefs.failure);
+        return false;
+    }
+    objDataSourcePrefs1 = std::move(prefs.table);
+    (void)objDataSourcePrefs1.setFilter(recordFilter);
+    (void)objDataSourcePrefs1.setSort(store::kPrefsSort);
+
+    store::LoadedTable loans = files_->loadLoans(catalogue_.loanFields());
+    if (!loans.ok()) {
+        report(*loans.failure);
+        return false;
+    }
+    objDataSource1 = std::move(loans.table);
+    (void)objDataSource1.setSort("Key ASC");
+    (void)objDataSource1.setFilter(recordFilter);
+    tablesLoaded_ = true;
+    return true;
+}
+
+void Main::applyInstallType() {
+    const bool winMobile = env_.installType == "WM";
+    ui->mnuTransfer->setVisible(winMobile);
+    ui->mnuRetrieve->setVisible(winMobile);
+    const bool pcOnly = env_.installType == "Win";
+    ui->mnuReinstallHH->setVisible(!pcOnly);
+    ui->mnuSep4->setVisible(!pcOnly);
+}
+
+void Main::restorePosition() {
+    const support::RestoredPosition restored = support::RestoreWindowPosition(*ini_);
+    if (restored.failure) {
+        reporter_.ReportError("loading", "", *restored.failure);
+        return;
+    }
+    if (!restored.rect)
+        return;
+    const support::WindowRect& r = restored.rect.value();
+    resize(r.width, r.height);
+    // A position on no screen (a monitor since removed) would hide the window: it keeps its own.
+    if (QGuiApplication::screenAt(QPoint(r.left + 20, r.top + 20)))
+        move(r.left, r.top);
+}
+
+bool Main::askPassword() {
+    return checkStartupPassword(storedPassword, prompts_, [] { return frmPassword::ask(nullptr); });
+}
+
+} // namespace rova::app
