@@ -9,7 +9,6 @@
 #include "common/scripted_prompts.h"
 #include "common/temp_dir.h"
 #include "exchange/field_catalogue.h"
-#include "fake_window_watch.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 
@@ -84,6 +83,13 @@ inline void onNextModal(std::function<void(QWidget*)> act) {
     timer->start();
 }
 
+// The window system as the synchronisation watch sees it: the test opens and closes windows by title.
+class ScriptedWindowWatch : public app::WindowWatch {
+public:
+    bool topLevelWindowExists(const QString& title) override { return open.contains(title); }
+    QStringList open;
+};
+
 class MainFixture : public QtAppTest {
 protected:
     MainFixture() {
@@ -150,7 +156,7 @@ protected:
     TempDir dir;
     Environment env;
     ScriptedPrompts prompts;
-    FakeWindowWatch watch;
+    ScriptedWindowWatch watch;
     std::unique_ptr<app::Main> window;
 };
 
