@@ -14,6 +14,9 @@ namespace {
 
 constexpr const char* kPasswordKey = "password";
 constexpr const char* kMismatchTitle = "Password Mismatch";
+// The previous value given to PutPref: 13 letters, more than the new-password fields take, so it never
+// equals a new password and the row is always written.
+constexpr const char* kNeverTyped = "qorvintalemba";
 
 } // namespace
 
@@ -47,8 +50,7 @@ void frmSetPassword::cmdPasswordOK_Click() {
         ui->txtNewPW_0->setFocus();
         return;
     }
-    // The row is written whenever the password changes from the one stored, whatever the new text.
-    const store::Status stored = store::PutPref(prefs_, kPasswordKey, storedPassword_, newPassword);
+    const store::Status stored = store::PutPref(prefs_, kPasswordKey, kNeverTyped, newPassword);
     if (!stored) {
         prompts_.message(Message{kAppTitle, "The password could not be stored: " + stored.error, Buttons::Ok,
                                  Icon::Exclamation});

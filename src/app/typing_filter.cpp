@@ -96,7 +96,9 @@ bool TypingFilter::eventFilter(QObject* watched, QEvent* event) {
         QMenu* menu = edit_->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (action->objectName() == QLatin1String("edit-paste")) {
+            // The line edit's own Paste entry: named in newer Qt, found by its (translated) caption in older.
+            if (action->objectName() == QLatin1String("edit-paste") ||
+                action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
                 disconnect(action, &QAction::triggered, nullptr, nullptr);
                 connect(action, &QAction::triggered, this, &TypingFilter::pasteFiltered);
             }

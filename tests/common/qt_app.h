@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace rova::test {
@@ -23,5 +26,21 @@ class QtAppTest : public ::testing::Test {
 protected:
     QtAppTest() { qtApp(); }
 };
+
+// Runs act on the active modal window (message box, dialog) as soon as there is one, so that a test can call
+// code that shows one with exec() and answer it.
+inline void whenModalOpens(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(&qtApp());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
 
 } // namespace rova::test
