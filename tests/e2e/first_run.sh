@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# End to end: the real program on a virtual X server, in a fresh home, driven with real key presses.
+# It answers the first-run message, types a scenario, solves its payment, saves it, quits through the
+# File menu, and checks the record line the program wrote to its loan file.
+# Usage: first_run.sh PATH/TO/tallyrate
+set -euo pipefail
+
+if [[ "${1:-}" != --inside ]]; then
+    program=$(realpath "$1")
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CONFIG_DIRS="$work/xdg"
+    export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/.local/share"
+    mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program"
+fi
+program=$2
+log="$HOME/program.log"
+
+wait_window() { # title -> window id
+    local id=""
+    for _ in $(seq 1 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [[ -n "$id" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || { echo "no window titled '$1'" >&2; cat "$log" >&2; return 1; }
+    echo "$id"
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
+
+"$program" >"$log" 2>&1 &
+pid=$!
+
+config=$(wait_window "Tallyrate Rova - Configuration")
+xdotool windowfocus --sync "$config"
+keys Return
+
+main=$(wait_window "Tallyrate Rova - PC Companion")
+sleep 0.5
+xdotool windowfocus --sync "$main"
+sleep 0.3
+# A first run starts on an empty new record with the focus in the name; Enter moves to the next field.
+typed "Smith"; keys Return
+typed "250000"; keys Return
+typed "50000"; keys Return
+typed "6"; keys Return
+typed "30"; keys Return
+# From the payment field to its "=" button: past the frequency list.
+keys Tab Tab space
+keys alt+s        # Save
+keys alt+f x      # File, Exit
+
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not end" >&2
+    xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
+    kill "$pid"
+    exit 1
+fi
+wait "$pid" || { echo "the program ended with an error" >&2; cat "$log" >&2; exit 1; }
+
+file="$HOME/Documents/Tallyrate/TallyrateDB.cdb"
+expected='0x00000000,0x0008,"smith","Smith","250000.00","50000.00","($)","200000.00","6","30.00","(years)","1199.10","(monthly)","","","","()","","","","","US","","",""'
+if ! grep -qF "$expected" <(tr -d '\r' <"$file"); then
+    echo "the loan file does not hold the record; it holds:" >&2
+    cat "$file" >&2
+    exit 1
+fi
+echo "1 passed, 0 failed"
