@@ -1,0 +1,147 @@
+// The main window at the synchronisation limit: a loan file of 15,999 records. "OpenWindow" is the
+// start sequence up to the filled list and the first record shown (budget: 300 ms); "ShowRecords" is
+// the list rebuilt as after a save. Runs offscreen.
+#include "app/main_window.h"
+#include "exchange/field_catalogue.h"
+#include "store/loan_table.h"
+#include "support/settings_stores.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using namespace rova;
+
+constexpr int kRecords = 15999;
+
+QApplication& application() {
+    static int argc = 1;
+    static char arg0[] = "bench_app";
+    static char* argv[] = {arg0, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class SilentPrompts : public Prompts {
+public:
+    Answer message(const Message& m) override { return m.buttons == Buttons::Ok ? Answer::Ok : Answer::No; }
+    std::optional<std::filesystem::path> openFile(const FileChoice&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> saveFile(const FileChoice&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> chooseFolder(const std::string&,
+                                                      const std::filesystem::path&) override {
+        return std::nullopt;
+    }
+};
+
+class NoWindows : public app::WindowWatch {
+public:
+    bool topLevelWindowExists(const QString&) override { return false; }
+};
+
+// A configured data folder (no first run) holding a full loan file, made once.
+struct BenchWorld {
+    std::filesystem::path dir;
+    Environment env;
+
+    BenchWorld() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tallyrate-bench-app-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            std::abort();
+        dir = tmpl;
+        env.documentsFolder = dir / "docs";
+        env.programFolder = dir / "program";
+        env.programFilesFolder = dir;
+        env.userSettingsFile = dir / "user.conf";
+        env.machineSettingsFile = dir / "machine.conf";
+        env.splashDuration = std::chrono::milliseconds(0);
+        const std::filesystem::path data = env.documentsFolder / "Tallyrate";
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(env.programFolder);
+
+        support::SettingsStores stores(env);
+        const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
+        for (const auto root : {support::RegRoot::CurrentUser, support::RegRoot::LocalMachine}) {
+            stores.EnsureRegKey(root, key);
+            stores.SetRegValue(root, key, "install_type", QStringLiteral("Win"));
+            stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
+        }
+        stores.SetRegValue(support::RegRoot::CurrentUser, key, "data_path",
+                           QString::fromStdString((data / "").string()));
+
+        static const char* const names[] = {"Smith", "Johnson", "O'Brien", "Nguyen", "Brown", "Dubois"};
+        store::CdbTable loans = store::makeLoanTable(exchange::FieldCatalogue().loanFields());
+        for (int i = 0; i < kRecords; ++i) {
+            const std::string name = std::string(names[i % 6]) + " - Scenario " + std::to_string(i);
+            loans.addNew();
+            (void)loans.setValue("REC_ID",
+                                 i % 3 ? "0x00A1" + std::to_string(1000 + i % 9000) : store::kNewRecordId);
+            (void)loans.setValue("STATUS", i % 3 ? store::kStatusUnchanged : store::kStatusCreated);
+            (void)loans.setValue("Key", store::MakeKey(name));
+            (void)loans.setValue("Name", name);
+            (void)loans.setValue("Price", std::to_string(150000 + (i * 137) % 400000));
+            (void)loans.setValue("Down", "10");
+            (void)loans.setValue("DownType", "(%)");
+            (void)loans.setValue("APR", "6.125");
+            (void)loans.setValue("Length", "30");
+            (void)loans.setValue("LengthType", "(years)");
+            (void)loans.setValue("Pmt", "1523.87");
+            (void)loans.setValue("PmtType", "(monthly)");
+            (void)loans.setValue("Date", "07/01/2025");
+            (void)loans.setValue("Tax", "%1.25");
+            (void)loans.setValue("Note", "First line\r\nSecond line");
+            (void)loans.update();
+        }
+        std::ofstream(data / store::kLoanFileName, std::ios::binary)
+            << store::loanFileBytes(loans, std::nullopt);
+    }
+    ~BenchWorld() { std::filesystem::remove_all(dir); }
+};
+
+BenchWorld& world() {
+    static BenchWorld w;
+    return w;
+}
+
+void OpenWindow(benchmark::State& state) {
+    application();
+    BenchWorld& w = world();
+    SilentPrompts prompts;
+    NoWindows watch;
+    for (auto _ : state) {
+        Environment env = w.env;
+        auto window = std::make_unique<app::Main>(env, prompts, watch, w.dir / "lock");
+        if (window->start() != app::Main::StartResult::Running)
+            state.SkipWithError("the window did not start");
+        benchmark::DoNotOptimize(window->loanTable().recordCount());
+        state.PauseTiming(); // dropping the window (without saving) is not measured
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = kRecords;
+}
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ShowRecords(benchmark::State& state) {
+    application();
+    BenchWorld& w = world();
+    SilentPrompts prompts;
+    NoWindows watch;
+    Environment env = w.env;
+    app::Main window(env, prompts, watch, w.dir / "lock");
+    if (window.start() != app::Main::StartResult::Running) {
+        state.SkipWithError("the window did not start");
+        return;
+    }
+    for (auto _ : state)
+        window.ShowRecords();
+    state.counters["records"] = double(window.loanTable().recordCount());
+}
+BENCHMARK(ShowRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

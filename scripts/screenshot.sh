@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the main window: the real program on a virtual X server, in a
+# fresh home whose data folder holds a few saved loan scenarios, the first of them shown.
+# Usage: scripts/screenshot.sh [PATH/TO/tallyrate] [OUTPUT.png]
+# Defaults: build/src/app/tallyrate and docs/main-window.png. Needs xvfb, xdotool, xwd and netpbm
+# (installed when missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ "${1:-}" != --inside ]]; then
+    program=$(realpath "${1:-build/src/app/tallyrate}")
+    output=$(realpath -m "${2:-docs/main-window.png}")
+    needed=()
+    for tool in xvfb-run:xvfb xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm xauth:xauth; do
+        command -v "${tool%%:*}" >/dev/null || needed+=("${tool#*:}")
+    done
+    if ((${#needed[@]})); then
+        sudo_cmd=()
+        if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${needed[@]}"
+    fi
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CONFIG_DIRS="$work/xdg"
+    export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/.local/share"
+    mkdir -p "$HOME/Documents/Tallyrate" "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    # Saved scenarios as the handheld would have synchronised them (record lines; the program writes the
+    # header at its next save). Fields: REC_ID, STATUS, Key, Name, Price, Down, DownType, Prin, APR,
+    # Length, LengthType, Pmt, PmtType, Balloon, Date, Closing, ClosingType, Tax, Ins, Note, Points,
+    # USCAN, PMI, Other2, Other3.
+    printf '%s\r\n' \
+        '0x00A10001,0x0000,"anderson - 30 year fixed","Anderson - 30 year fixed","350000.00","20.00","(%)","280000.00","6.5","30.00","(years)","2219.79","(monthly)","","08/01/2026","3","(%)","%1.2","1200.00","Three bedrooms on Lake Street.\nSeller pays closing up to 1%.","1","US","","",""' \
+        '0x00A10002,0x0000,"baker - 15 year refi","Baker - 15 year refi","180000.00","","($)","180000.00","5.875","15.00","(years)","1506.81","(monthly)","","","","($)","","","","","US","","",""' \
+        '0x00000000,0x0008,"chen - jumbo","Chen - Jumbo","515000.00","103000.00","($)","412000.00","6.25","360.00","(months)","2536.75","(monthly)","","","","($)","","","","","US","","",""' \
+        '0x00000000,0x0008,"dubois - car loan","Dubois - Car loan","95000.00","","($)","95000.00","7.1","5.00","(years)","1885.60","(monthly)","","","","($)","","","","","CAN","","",""' \
+        >"$HOME/Documents/Tallyrate/TallyrateDB.cdb"
+    export QT_QPA_PLATFORM=xcb
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "$output"
+fi
+program=$2
+output=$3
+
+wait_window() {
+    local id=""
+    for _ in $(seq 1 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [[ -n "$id" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || { echo "no window titled '$1'" >&2; return 1; }
+    echo "$id"
+}
+
+"$program" >/dev/null 2>&1 &
+pid=$!
+config=$(wait_window "Tallyrate Rova - Configuration")
+xdotool windowfocus --sync "$config" key Return
+main=$(wait_window "Tallyrate Rova - PC Companion")
+xdotool windowsize --sync "$main" 900 560
+xdotool windowfocus --sync "$main"
+sleep 1
+xwd -silent -id "$main" | xwdtopnm 2>/dev/null | pnmtopng >"$output"
+xdotool key --delay 80 alt+f x
+wait "$pid" || true
+echo "wrote $output"
