@@ -13,6 +13,8 @@ frmSplash::frmSplash(std::chrono::milliseconds duration, QWidget* parent)
     ui->setupUi(this);
     ui->lblVersion->setText(QStringLiteral("Version: ") + QString::fromLatin1(support::kVersion));
     Timer1.setSingleShot(true);
+    // Never early: a coarse timer may fire up to 5% before its time.
+    Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(duration);
     connect(&Timer1, &QTimer::timeout, this, &frmSplash::onTimer);
     Timer1.start();

@@ -23,16 +23,16 @@ template <typename T> T* child(QWidget* parent, const char* name) {
 class SmallWindowsTest : public rova::test::QtAppTest {};
 
 TEST_F(SmallWindowsTest, TheSplashShowsTheVersionAndExpiresAfterItsDuration) {
+    QElapsedTimer clock;
+    clock.start();
     rova::app::frmSplash splash(60ms);
     splash.show();
     EXPECT_EQ(splash.objectName(), QStringLiteral("frmSplash"));
     EXPECT_EQ(child<QLabel>(&splash, "lblVersion")->text(), QStringLiteral("Version: 5.0.1"));
     EXPECT_FALSE(splash.expired());
-    QElapsedTimer clock;
-    clock.start();
     splash.waitUntilExpired();
     EXPECT_TRUE(splash.expired());
-    EXPECT_GE(clock.elapsed(), 50) << "not before its duration";
+    EXPECT_GE(clock.elapsed(), 60) << "not before its duration";
     splash.waitUntilExpired(); // returns at once once expired
 }
 

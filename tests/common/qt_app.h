@@ -11,14 +11,35 @@
 
 namespace rova::test {
 
+namespace detail {
+
+inline QApplication*& ownedApp() {
+    static QApplication* app = nullptr;
+    return app;
+}
+
+// Ends the application when the tests are over, before the process tears down Qt's own globals
+// (afterwards it would crash).
+class QtAppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete ownedApp();
+        ownedApp() = nullptr;
+    }
+};
+
+inline const bool registered = (::testing::AddGlobalTestEnvironment(new QtAppEnvironment), true);
+
+} // namespace detail
+
 inline QApplication& qtApp() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *existing;
     static int argc = 1;
     static char arg0[] = "tallyrate_gui_tests";
     static char* argv[] = {arg0, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    detail::ownedApp() = new QApplication(argc, argv);
+    return *detail::ownedApp();
 }
 
 // Base of GUI test fixtures: makes sure the application exists before the test builds a window.
