@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/note_edit.h"
 #include "app/start_date_edit.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"

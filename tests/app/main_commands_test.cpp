@@ -1,0 +1,153 @@
+// The main window's other commands: the additional inputs, Select All, the windows its menus open,
+// the record limit, the note's limit, the window's position and the small files left at exit.
+#include "main_fixture.h"
+#include "support/ini_file.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace rova::test {
+namespace {
+
+using app::Main;
+
+class MainCommands : public MainFixture {
+protected:
+    void startWith(const std::vector<LoanRec>& records) {
+        writeLoans(records);
+        ASSERT_EQ(start(), Main::StartResult::Running);
+        prompts.messages.clear();
+    }
+};
+
+TEST_F(MainCommands, AdditionalInputsComeBackIntoTheHiddenFields) {
+    startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "200000.00"}, {"Tax", "2400.00"}}}});
+    // OK without a change is not a change.
+    onNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdSave")->click(); });
+    click("cmdAdditional");
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(text("txtTax"), "2400.00");
+    // Cancel keeps everything as it was.
+    onNextModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtTax")->setText("9");
+        dialog->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    click("cmdAdditional");
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(text("txtTax"), "2400.00");
+    // OK after a change: the fields take the dialog's values and the record is being edited.
+    onNextModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Additional Inputs");
+        dialog->findChild<QLineEdit*>("txtTax")->setText("1.25");
+        auto* type = dialog->findChild<QComboBox*>("cboTax");
+        type->setCurrentIndex(type->findText("%"));
+        dialog->findChild<QPushButton*>("cmdSave")->click();
+    });
+    click("cmdAdditional");
+    EXPECT_EQ(text("txtTax"), "1.25");
+    EXPECT_EQ(text("txtTaxType"), "%");
+    EXPECT_TRUE(editing());
+    click("cmdNewSave");
+    w().close();
+    EXPECT_NE(recordLines(loanFile())[0].find("\"%1.25\""), std::string::npos) << recordLines(loanFile())[0];
+}
+
+TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
+    startWith({{"0x00A10001", "0x0000", "Adams"},
+               {"0x00A10002", "0x0000", "Baker"},
+               {"0x00A10003", "0x0000", "Clark"}});
+    select(2);
+    find<QAction>("mnuSelectAll")->trigger();
+    EXPECT_EQ(find<QListWidget>("lstAll")->selectedItems().size(), 3);
+    EXPECT_EQ(text("txtName"), "Adams");
+}
+
+TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    for (const auto& [menu, title] :
+         {std::pair{"mnuPreferences", "Preferences"}, std::pair{"mnuPassword", "Change Password..."},
+          std::pair{"mnuAbout", "About Tallyrate Rova"}}) {
+        QString shown;
+        QWidget* owner = nullptr;
+        onNextModal([&shown, &owner](QWidget* dialog) {
+            shown = dialog->windowTitle();
+            owner = dialog->parentWidget();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        find<QAction>(menu)->trigger();
+        EXPECT_EQ(shown, title) << menu;
+        EXPECT_EQ(owner, window.get()) << menu;
+    }
+}
+
+TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
+    std::vector<LoanRec> records;
+    for (int i = 0; i < 15999; ++i)
+        records.push_back({"0x00A10001", "0x0000", "Loan " + std::to_string(i)});
+    startWith(records);
+    click("cmdNew"); // 15999 shown: one more may be added
+    EXPECT_EQ(w().mode(), "Add");
+    type("txtName", "One more");
+    click("cmdNewSave");
+    click("cmdNew");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].title, "Database Limit");
+    EXPECT_EQ(prompts.messages[0].text,
+              "You may not have more than 15999 records.  This is a synchronization limit.");
+    EXPECT_EQ(w().mode(), "");
+    EXPECT_FALSE(editing());
+}
+
+TEST_F(MainCommands, TheNoteHoldsAThousandStoredCharacters) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    auto* note = find<app::NoteEdit>("txtNote");
+    note->setFocus();
+    QTest::keyClicks(note, QString(10, QLatin1Char('a')));
+    QTest::keyClick(note, Qt::Key_Return); // a line break is stored as CR LF: two characters
+    QTest::keyClicks(note, QString(1200, QLatin1Char('b')));
+    EXPECT_EQ(note->storedLength(), 1000);
+    EXPECT_TRUE(editing());
+    click("cmdNewSave");
+    EXPECT_EQ(recordLines(loanFile()).size(), 1u); // nothing written before Save All
+    find<QAction>("mnuSaveAll")->trigger();
+    const std::string line = recordLines(loanFile())[0];
+    EXPECT_NE(line.find("aaaaaaaaaa\\n" + std::string(988, 'b') + "\""), std::string::npos);
+}
+
+TEST_F(MainCommands, TheWindowPositionIsKeptInTwips) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    w().resize(800, 500);
+    w().close();
+    support::IniFile ini(dataFolder() / "tallyrateplus.ini", prompts);
+    EXPECT_EQ(ini.ReadIni("Form", "Width", ""), "12000");
+    EXPECT_EQ(ini.ReadIni("Form", "Height", ""), "7500");
+    ini.WriteIni("Form", "Width", "10500");
+    ASSERT_EQ(start(), Main::StartResult::Running);
+    EXPECT_EQ(w().width(), 700);
+    EXPECT_EQ(w().height(), 500);
+    // A stored value that is not a number is reported, and the start goes on to the end.
+    w().close();
+    ini.WriteIni("Form", "Top", "abc");
+    prompts.messages.clear();
+    ASSERT_EQ(start(), Main::StartResult::Running);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find("An error occurred while loading."), std::string::npos);
+    EXPECT_EQ(listed(), QStringList({"Smith"}));
+}
+
+TEST_F(MainCommands, DataFilesUnderFiftyBytesAreDeletedAtExit) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    w().setRestoreDone(); // the files on disk are newer than the tables: nothing is written
+    writeFile(loanFile(), std::string(49, '#'));
+    writeFile(prefsFile(), std::string(50, '#'));
+    w().close();
+    EXPECT_FALSE(std::filesystem::exists(loanFile()));
+    EXPECT_TRUE(std::filesystem::exists(prefsFile()));
+    EXPECT_EQ(readFile(prefsFile()), std::string(50, '#'));
+}
+
+} // namespace
+} // namespace rova::test
