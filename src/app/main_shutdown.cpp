@@ -70,8 +70,13 @@ ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
 }
 
 Main::SaveOutcome Main::SaveDBs(SaveContext context) {
-    if (!tablesLoaded_ || !files_)
-        return SaveOutcome::Saved; // nothing was loaded, so there is nothing to write back
+    if (!tablesLoaded_ || !files_) {
+        // The tables never came from their files: writing them would replace the user's data.
+        if (context == SaveContext::SaveAll)
+            ask({"Save Failed", "The data files were not loaded, so nothing was saved.", Buttons::Ok,
+                 Icon::Exclamation});
+        return SaveOutcome::NotSaved;
+    }
     const SaveReport report = files_->save(objDataSource1, objDataSourcePrefs1,
                                            [this](const auto& file) { return askChangedFile(file); });
     if (report.wentBack)
@@ -83,13 +88,15 @@ Main::SaveOutcome Main::SaveDBs(SaveContext context) {
              Buttons::Ok, Icon::Exclamation});
         return SaveOutcome::NotSaved;
     }
+    // "No" (also Escape) is the safe answer: back to the window, nothing lost.
     const std::string text =
-        failuresText(report) + kCrLf2 +
-        "The file on disk was left as it was. Do you want to go back to Tallyrate Rova, to "
-        "try again or to back up your data elsewhere?" +
-        kCrLf2 + "Yes: go back.\r\nNo: quit without saving.";
-    return ask({"Save Failed", text, Buttons::YesNo, Icon::Exclamation}) == Answer::No ? SaveOutcome::NotSaved
-                                                                                       : SaveOutcome::GoBack;
+        failuresText(report) + kCrLf2 + "The file on disk was left as it was." + kCrLf2 +
+        "Do you want to quit without saving?" + kCrLf2 +
+        "Yes: quit; the changes since the last save are lost.\r\nNo: go back to Tallyrate "
+        "Rova, to try again or to back up your data elsewhere.";
+    return ask({"Save Failed", text, Buttons::YesNo, Icon::Exclamation}) == Answer::Yes
+               ? SaveOutcome::NotSaved
+               : SaveOutcome::GoBack;
 }
 
 void Main::mnuSaveAll_Click() {
@@ -98,7 +105,9 @@ void Main::mnuSaveAll_Click() {
         cmdNewSave_Click();
     (void)SaveDBs(SaveContext::SaveAll);
     setBusy(false);
-    lstAll_Click();
+    // A pending change that could not be saved stays on screen to be corrected.
+    if (!ui->cmdNewSave->isVisible())
+        lstAll_Click();
 }
 
 void Main::deleteStubFiles() {
@@ -134,7 +143,7 @@ void Main::closeEvent(QCloseEvent* event) {
     Timer1.stop();
     setBusy(true);
     bool saved = true;
-    if (!restoreDone && retrievedFromHandheld != 1) {
+    if (!restoreDone && retrievedFromHandheld != 1 && tablesLoaded_) {
         const SaveOutcome outcome = SaveDBs(SaveContext::ShutDown);
         saved = outcome == SaveOutcome::Saved;
         if (outcome == SaveOutcome::GoBack) {

@@ -169,6 +169,17 @@ TEST_F(MainEditing, SaveDerivesUniqueKeysAndStatuses) {
     EXPECT_TRUE(editing());
 }
 
+TEST_F(MainEditing, SaveAllKeepsAPendingChangeThatCouldNotBeSaved) {
+    startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "100.00"}}}});
+    type("txtPrice", "250");
+    type("txtName", "");
+    find<QAction>("mnuSaveAll")->trigger();
+    EXPECT_EQ(prompts.texts().front(), "The Name cannot be blank.\r\n\r\nPlease enter a Name.");
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(text("txtPrice"), "250"); // still there to be corrected
+    EXPECT_TRUE(recordLines(loanFile())[0].starts_with("0x00A10001,0x0000,\"smith\",\"Smith\",\"100.00\""));
+}
+
 TEST_F(MainEditing, CancelShowsTheStoredValuesAgain) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "100.00"}}}});
     type("txtPrice", "999");
@@ -285,11 +296,12 @@ TEST_F(MainEditing, AFailedSaveIsNeverSilent) {
     // At shut-down the user may go back, or quit without saving.
     prompts.messages.clear();
     prompts.answer(Answer::Yes); // overwrite
-    prompts.answer(Answer::Yes); // go back
+    prompts.answer(Answer::No);  // do not quit without saving: go back
     EXPECT_FALSE(w().close());
     EXPECT_EQ(prompts.messages.back().title, "Save Failed");
+    EXPECT_NE(prompts.messages.back().text.find("Do you want to quit without saving?"), std::string::npos);
     prompts.answer(Answer::Yes); // overwrite
-    prompts.answer(Answer::No);  // quit without saving
+    prompts.answer(Answer::Yes); // quit without saving
     EXPECT_TRUE(w().close());
     EXPECT_TRUE(std::filesystem::is_directory(loanFile()));
 }
