@@ -44,9 +44,12 @@ Main::~Main() {
 }
 
 void Main::guarded(const char* activity, const std::function<void()>& work) {
+    const int busyBefore = busy_;
     try {
         work();
     } catch (const std::exception& e) {
+        while (busy_ > busyBefore)
+            setBusy(false); // the operation ends here: the pointer and the watch come back
         reporter_.ReportError(activity, "", support::failureFrom(e));
     }
 }

@@ -265,6 +265,7 @@ void Main::cmdDelete_Click() {
     if (ui->lstAll->count() == 0)
         return;
     guarded("deleting records", [this] { deleteRecords(); });
+    frmReady = true;
 }
 
 void Main::deleteRecords() {
