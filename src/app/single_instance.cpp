@@ -59,7 +59,12 @@ SingleInstance::Outcome SingleInstance::acquire() {
 }
 
 std::filesystem::path SingleInstance::defaultFolder() {
+#ifdef _WIN32
+    // Windows has no runtime folder (Qt answers the home folder); the temporary folder is the user's own.
+    QString folder;
+#else
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     return support::qStringToPath(folder);

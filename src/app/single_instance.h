@@ -32,7 +32,7 @@ public:
 
     const std::filesystem::path& lockFile() const { return lockPath_; }
 
-    // The per-user runtime folder, or the temporary folder when the system has none.
+    // The per-user runtime folder, or the (per-user) temporary folder where the system has none.
     static std::filesystem::path defaultFolder();
 
 private:
