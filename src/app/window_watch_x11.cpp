@@ -97,11 +97,20 @@ private:
                 return windows;
             }
         }
+        // Every child list is asked for at once, then the answers are read: one round trip, not one
+        // per window.
         const std::vector<xcb_window_t> top = children(root_);
         windows = top;
-        for (const xcb_window_t w : top) {
-            const std::vector<xcb_window_t> inner = children(w);
-            windows.insert(windows.end(), inner.begin(), inner.end());
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(top.size());
+        for (const xcb_window_t w : top)
+            cookies.push_back(xcb_query_tree(connection_, w));
+        for (const xcb_query_tree_cookie_t cookie : cookies) {
+            const auto reply = take(xcb_query_tree_reply, connection_, cookie);
+            if (!reply)
+                continue;
+            const xcb_window_t* ids = xcb_query_tree_children(reply.get());
+            windows.insert(windows.end(), ids, ids + xcb_query_tree_children_length(reply.get()));
         }
         return windows;
     }
