@@ -14,6 +14,8 @@ if [[ "${1:-}" != --inside ]]; then
     mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     export QT_QPA_PLATFORM=xcb
+    # A sanitized build reports what system libraries keep to the end; the program's own leaks still count.
+    export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program"
 fi
 program=$2
