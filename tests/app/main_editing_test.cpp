@@ -306,6 +306,20 @@ TEST_F(MainEditing, AFailedSaveIsNeverSilent) {
     EXPECT_TRUE(std::filesystem::is_directory(loanFile()));
 }
 
+TEST_F(MainEditing, ASynchronisationCloseThatCouldNotSaveSaysSo) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    std::filesystem::remove(loanFile());
+    std::filesystem::create_directories(loanFile());
+    prompts.answer(Answer::Yes); // "Data File Changed": overwrite
+    prompts.answer(Answer::Yes); // "Save Failed": quit without saving
+    watch.open << "Hotsync Progress";
+    w().Timer1_Timer();
+    EXPECT_FALSE(w().isVisible());
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[2].title, "Hotsync Detected");
+    EXPECT_NE(prompts.messages[2].text.find("Your data could NOT be saved."), std::string::npos);
+}
+
 TEST_F(MainEditing, AFileChangedByAnotherProgramIsNotOverwrittenSilently) {
     startWith({{"0x00A10001", "0x0000", "Smith"}});
     const std::string theirs = loanFileOf({{"0x00A10009", "0x0000", "From the handheld"}});
