@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
@@ -27,6 +28,30 @@ std::optional<std::filesystem::path> runFileDialog(QFileDialog& dialog) {
         return std::nullopt;
     return support::qStringToPath(chosen.front());
 }
+
+// Keeps a message box open against Escape and the close box until one of its buttons is pressed, as
+// the system's Yes/No boxes do: such a question has no answer that means "never mind".
+class AnswerRequired : public QObject {
+public:
+    explicit AnswerRequired(QMessageBox& box) : QObject(&box), box_(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &box_ || box_.clickedButton())
+            return false;
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        if (event->type() == QEvent::Close) {
+            event->ignore(); // a close event left accepted would still close the box
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QMessageBox& box_;
+};
 
 void prepare(QFileDialog& dialog, const FileChoice& choice) {
     dialog.setObjectName(QStringLiteral("fileDialog"));
@@ -59,7 +84,7 @@ QMessageBox::StandardButton escapeButton(Buttons buttons) {
     case Buttons::Ok:
         return QMessageBox::Ok;
     case Buttons::YesNo:
-        return QMessageBox::No;
+        return QMessageBox::NoButton; // a question without Cancel must be answered
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
         return QMessageBox::Cancel;
@@ -94,8 +119,11 @@ Answer answerFor(QMessageBox::StandardButton pressed, Buttons buttons) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        // Closed without a button: what Escape answers.
-        return answerFor(escapeButton(buttons), buttons);
+        // Closed without a button: what Escape answers. A Yes/No box cannot be closed that way by the
+        // user; should the program end it, the answer is No.
+        if (const QMessageBox::StandardButton escape = escapeButton(buttons); escape != QMessageBox::NoButton)
+            return answerFor(escape, buttons);
+        return Answer::No;
     }
 }
 
@@ -113,7 +141,11 @@ Answer QtPrompts::message(const Message& message) {
     box.setObjectName(QStringLiteral("messageBox"));
     // The text is shown as written, never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setEscapeButton(escapeButton(message.buttons));
+    if (const QMessageBox::StandardButton escape = escapeButton(message.buttons);
+        escape != QMessageBox::NoButton)
+        box.setEscapeButton(escape);
+    else
+        new AnswerRequired(box);
     // The first button is the default, as in the system's message boxes.
     box.setDefaultButton(message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel
                              ? QMessageBox::Yes

@@ -1,8 +1,9 @@
 // The program's prompts as Qt's standard dialogs: QMessageBox for messages, QFileDialog for file and
 // folder choices. Every dialog is owned by the window that raised it (the active modal dialog when
 // there is one, otherwise the window given here), so it stays above that window and screen readers
-// announce it as that window's dialog. Escape and the close box answer Cancel, or No where there is no
-// Cancel button, as the system's message boxes do.
+// announce it as that window's dialog. As in the system's message boxes, Escape and the close box
+// answer Cancel where there is a Cancel button and OK in a box with only OK; a Yes/No box ignores both
+// and waits for Yes or No.
 #pragma once
 
 #include "support/prompts.h"
@@ -35,7 +36,8 @@ private:
     QPointer<QWidget> window_;
 };
 
-// The message box's buttons, its escape answer and the answer for the button the user pressed.
+// The message box's buttons, its escape answer (NoButton: Escape does nothing) and the answer for the
+// button the user pressed.
 QMessageBox::StandardButtons standardButtons(Buttons buttons);
 QMessageBox::StandardButton escapeButton(Buttons buttons);
 QMessageBox::Icon messageIcon(Icon icon);

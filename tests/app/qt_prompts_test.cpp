@@ -74,14 +74,13 @@ TEST_F(QtPromptsTest, ShowsTheMessageOwnedByItsWindowAndReturnsTheButtonPressed)
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
-TEST_F(QtPromptsTest, EscapeAnswersCancelOrNoAndTheTextIsNeverMarkup) {
+TEST_F(QtPromptsTest, EscapeAnswersCancelOrOkAndTheTextIsNeverMarkup) {
     const struct {
         Buttons buttons;
         Answer escape;
     } cases[] = {
         {Buttons::Ok, Answer::Ok},
         {Buttons::OkCancel, Answer::Cancel},
-        {Buttons::YesNo, Answer::No},
         {Buttons::YesNoCancel, Answer::Cancel},
     };
     for (const auto& c : cases) {
@@ -92,6 +91,32 @@ TEST_F(QtPromptsTest, EscapeAnswersCancelOrNoAndTheTextIsNeverMarkup) {
         EXPECT_EQ(seen.text, QStringLiteral("<b>1 < 2</b> & \u00e9t\u00e9"))
             << "Windows-1252 text shown as such";
         EXPECT_EQ(seen.title, QStringLiteral("Tallyrate Rova"));
+    }
+    // The close box answers as Escape does.
+    EXPECT_EQ(ask(Message{kAppTitle, "Close me", Buttons::OkCancel}, [](QMessageBox* box) { box->close(); }),
+              Answer::Cancel);
+}
+
+TEST_F(QtPromptsTest, AYesNoQuestionIsNotAnsweredByEscapeOrTheCloseBox) {
+    // "Changes Not Saved": No would throw the user's edit away, so neither Escape nor the close box may
+    // stand for it; the box stays until Yes or No is pressed.
+    for (const Answer pressed : {Answer::Yes, Answer::No}) {
+        bool stillOpen = false;
+        const Answer answer =
+            ask(Message{"Changes Not Saved",
+                        "You have made changes that have not been saved.\r\n\r\nDo you want to go back and "
+                        "save changes?",
+                        Buttons::YesNo, Icon::None},
+                [&stillOpen, pressed](QMessageBox* box) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    if (QWidget* focus = QApplication::focusWidget())
+                        QTest::keyClick(focus, Qt::Key_Escape);
+                    box->close();
+                    stillOpen = box->isVisible();
+                    box->button(pressed == Answer::Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                });
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(answer, pressed);
     }
 }
 
