@@ -398,10 +398,15 @@ std::filesystem::path helpFilePath(const std::filesystem::path& programFolder) {
 }
 
 OpenOutcome OpenHelpFile(const Environment& env, Prompts& prompts, const UrlOpener& opener) {
+    return OpenHelpFile(env, prompts, env.programFolder, opener);
+}
+
+OpenOutcome OpenHelpFile(const Environment& env, Prompts& prompts, const std::filesystem::path& folder,
+                         const UrlOpener& opener) {
     try {
-        const std::filesystem::path manual = helpFilePath(env.programFolder);
+        const std::filesystem::path manual = helpFilePath(folder);
         std::error_code error;
-        if (env.programFolder.empty() || !std::filesystem::is_regular_file(manual, error)) {
+        if (folder.empty() || !std::filesystem::is_regular_file(manual, error)) {
             prompts.message(
                 Message{"Tallyrate - Missing File",
                         "The help file was not found.\r\n\r\nPlease install again or contact support.",

@@ -116,10 +116,14 @@ inline constexpr const char* kHelpFileName = "Tallyrate Help.html";
 // programFolder + kHelpFileName.
 std::filesystem::path helpFilePath(const std::filesystem::path& programFolder);
 
-// Opens the help manual (helpFilePath(env.programFolder)) at its first page with the desktop's viewer.
-// A missing manual opens nothing, returns Failed and shows, titled "Tallyrate - Missing File", "The help file
-// was not found." / empty line / "Please install again or contact support." (OK button, no icon). When it
-// cannot be opened, the messages are those of OpenWebPage.
+// Opens the help manual (helpFilePath(folder)) at its first page with the desktop's viewer. A missing
+// manual opens nothing, returns Failed and shows, titled "Tallyrate - Missing File", "The help file was
+// not found." / empty line / "Please install again or contact support." (OK button, no icon). When it
+// cannot be opened, the messages are those of OpenWebPage. folder is the one that holds the program's
+// shipped files (handheld::applicationFolder).
+OpenOutcome OpenHelpFile(const Environment& env, Prompts& prompts, const std::filesystem::path& folder,
+                         const UrlOpener& opener = desktopOpenUrl);
+// The same with the manual in env.programFolder.
 OpenOutcome OpenHelpFile(const Environment& env, Prompts& prompts, const UrlOpener& opener = desktopOpenUrl);
 
 } // namespace rova::support
