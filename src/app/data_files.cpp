@@ -87,6 +87,26 @@ store::LoadedTable DataFiles::loadPrefs() {
                 [](store::CdbTable& t, std::string_view bytes) { store::readPrefsRecords(t, bytes); });
 }
 
+void DataFiles::moveTo(fs::path loanFile, fs::path prefsFile) {
+    auto move = [](Slot& slot, const fs::path& to) {
+        const FileFingerprint there = currentFingerprint(to);
+        const bool sameBytes = there.exists && slot.known.exists && there.size == slot.known.size &&
+                               there.hash == slot.known.hash;
+        slot.path = to;
+        if (sameBytes || !there.exists) {
+            slot.known = there;
+        } else {
+            slot.known = FileFingerprint{};
+            slot.known.exists = true;
+            slot.known.foreign = true;
+        }
+    };
+    move(loan_, loanFile);
+    move(prefs_, prefsFile);
+    loanFile_ = std::move(loanFile);
+    prefsFile_ = std::move(prefsFile);
+}
+
 bool DataFiles::loanFileChanged() const {
     return currentFingerprint(loan_.path) != loan_.known;
 }

@@ -27,6 +27,8 @@ struct FileFingerprint {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified{};
     std::size_t hash = 0;
+    // Stands for a file this program never had: equal to no state of any file on disk.
+    bool foreign = false;
 
     friend bool operator==(const FileFingerprint&, const FileFingerprint&) = default;
 };
@@ -65,6 +67,12 @@ public:
     store::LoadedTable loadLoans(std::span<const store::CatalogueField> catalogue);
     // The same for the preferences file.
     store::LoadedTable loadPrefs();
+
+    // The data files now live at these paths (the handheld set-up moved the data folder and copied
+    // them there). A file there whose bytes are those of the one loaded or last written counts as this
+    // program's; a file with other bytes counts as another program's, so the next save asks before
+    // writing over it; a missing one is written at the next save.
+    void moveTo(std::filesystem::path loanFile, std::filesystem::path prefsFile);
 
     // True when the file is no longer the one loaded (or last written by this program).
     bool loanFileChanged() const;

@@ -4,10 +4,12 @@
 #include "app/frm_preferences.h"
 #include "app/frm_set_password.h"
 #include "app/main_window.h"
+#include "handheld/program_folder.h"
 #include "handheld/setup_install_type.h"
 #include "support/about_info.h"
 #include "support/settings_stores.h"
 #include "support/shell_helpers.h"
+#include "support/text_encoding.h"
 #include "ui_main_window.h"
 
 namespace rova::app {
@@ -22,11 +24,21 @@ void Main::setUpMenus() {
     connect(ui->mnuPassword, &QAction::triggered, this, &Main::mnuPassword_Click);
     connect(ui->mnuAbout, &QAction::triggered, this, &Main::mnuAbout_Click);
     connect(ui->mnuReinstallHH, &QAction::triggered, this, &Main::mnuReinstallHH_Click);
-    connect(ui->mnuManual, &QAction::triggered, this, [this] { support::OpenHelpFile(env_, prompts_); });
+    connect(ui->mnuManual, &QAction::triggered, this, &Main::mnuManual_Click);
     connect(ui->mnuWebsite, &QAction::triggered, this,
-            [this] { support::openProductWebSite(env_, prompts_); });
+            [this] { support::openProductWebSite(env_, prompts_, urlOpener_); });
     connect(ui->mnuDnldUpdate, &QAction::triggered, this,
-            [this] { support::openDownloadPage(env_, prompts_); });
+            [this] { support::openDownloadPage(env_, prompts_, urlOpener_); });
+    connect(ui->mnuBackup, &QAction::triggered, this, &Main::mnuBackup_Click);
+    connect(ui->mnuRestore, &QAction::triggered, this, &Main::mnuRestore_Click);
+    connect(ui->mnuTransfer, &QAction::triggered, this, &Main::mnuTransfer_Click);
+    connect(ui->mnuRetrieve, &QAction::triggered, this, &Main::mnuRetrieve_Click);
+}
+
+void Main::mnuManual_Click() {
+    // The manual lies with the program's other shipped files: beside the program in a build, in the
+    // package's data folder of an installation.
+    support::OpenHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
 }
 
 void Main::mnuPreferences_Click() {
@@ -48,7 +60,16 @@ void Main::mnuAbout_Click() {
 }
 
 void Main::mnuReinstallHH_Click() {
-    handheld::mnuReinstallHH(env_, prompts_, {[this] { Timer1.stop(); }, [this] { Timer1.start(); }});
+    const handheld::ConfigValues values =
+        handheld::mnuReinstallHH(env_, prompts_, {[this] { Timer1.stop(); }, [this] { Timer1.start(); }});
+    if (values.dataFolder.empty())
+        return;
+    // The Palm set-up may have moved the data into the HotSync user's folder: from now on the INI file,
+    // the backup folder and both data files are the ones there, so Save All and shut-down write there.
+    ini_ = std::make_unique<support::IniFile>(values.iniFile, prompts_);
+    backupFolder = support::pathToCp1252(values.backupFolder);
+    if (files_)
+        files_->moveTo(values.loanFile, values.prefsFile);
 }
 
 } // namespace rova::app

@@ -70,6 +70,8 @@ ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
 }
 
 Main::SaveOutcome Main::SaveDBs(SaveContext context) {
+    if (restoreDone || retrievedFromHandheld == 1)
+        return SaveOutcome::NotSaved; // the files on disk are newer than the tables
     if (!tablesLoaded_ || !files_) {
         // The tables never came from their files: writing them would replace the user's data.
         if (context == SaveContext::SaveAll)
@@ -88,7 +90,7 @@ Main::SaveOutcome Main::SaveDBs(SaveContext context) {
              Buttons::Ok, Icon::Exclamation});
         return SaveOutcome::NotSaved;
     }
-    // "No" (also Escape) is the safe answer: back to the window, nothing lost.
+    // "No" is the safe answer: back to the window, nothing lost.
     const std::string text =
         failuresText(report) + kCrLf2 + "The file on disk was left as it was." + kCrLf2 +
         "Do you want to quit without saving?" + kCrLf2 +
@@ -100,14 +102,19 @@ Main::SaveOutcome Main::SaveDBs(SaveContext context) {
 }
 
 void Main::mnuSaveAll_Click() {
+    (void)saveAll();
+}
+
+bool Main::saveAll() {
     setBusy(true);
     if (ui->cmdNewSave->isVisible())
         cmdNewSave_Click();
-    (void)SaveDBs(SaveContext::SaveAll);
+    const SaveOutcome outcome = SaveDBs(SaveContext::SaveAll);
     setBusy(false);
     // A pending change that could not be saved stays on screen to be corrected.
     if (!ui->cmdNewSave->isVisible())
         lstAll_Click();
+    return outcome == SaveOutcome::Saved;
 }
 
 void Main::deleteStubFiles() {
@@ -125,7 +132,10 @@ void Main::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (ui->cmdNewSave->isVisible() && !hotsyncDetected) {
+    // After a restore or a retrieval the data on screen is no longer what the files hold: going back
+    // to save it would write the old tables over the new files, so the question is not asked.
+    const bool filesReplaced = restoreDone || retrievedFromHandheld == 1;
+    if (ui->cmdNewSave->isVisible() && !hotsyncDetected && !filesReplaced) {
         const Answer answer = ask({"Changes Not Saved",
                                    std::string("You have made changes that have not been saved.") + kCrLf2 +
                                        "Do you want to go back and save changes?",
@@ -143,7 +153,7 @@ void Main::closeEvent(QCloseEvent* event) {
     Timer1.stop();
     setBusy(true);
     bool saved = true;
-    if (!restoreDone && retrievedFromHandheld != 1 && tablesLoaded_) {
+    if (!filesReplaced && tablesLoaded_) {
         const SaveOutcome outcome = SaveDBs(SaveContext::ShutDown);
         saved = outcome == SaveOutcome::Saved;
         if (outcome == SaveOutcome::GoBack) {
@@ -171,7 +181,7 @@ void Main::closeEvent(QCloseEvent* event) {
 }
 
 void Main::Timer1_Timer() {
-    if (busy_ > 0)
+    if (busy_ > 0 || dataCommand_)
         return; // the window is in the middle of an operation: look again at the next tick
     if (!watch_.topLevelWindowExists(QString::fromLatin1(kHotsyncWindowTitle)))
         return;

@@ -10,6 +10,7 @@
 //   record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete
 //   main_calc.cpp      the "=" buttons, the loan amount, the down type, interest only, additional inputs
 //   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
+//   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
 
 #include "app/data_files.h"
@@ -18,11 +19,13 @@
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
 #include "exchange/field_catalogue.h"
+#include "handheld/data_commands.h"
 #include "store/cdb_table.h"
 #include "support/environment.h"
 #include "support/error_report.h"
 #include "support/ini_file.h"
 #include "support/prompts.h"
+#include "support/shell_helpers.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -83,6 +86,12 @@ public:
     void mnuSaveAll_Click();
     void Timer1_Timer();
 
+    // --- The File menu's data commands (data_menus.cpp).
+    void mnuBackup_Click();
+    void mnuRestore_Click();
+    void mnuTransfer_Click();
+    void mnuRetrieve_Click();
+
     // --- State, for the other windows and for tests.
     const std::string& mode() const { return Mode; }
     bool ready() const { return frmReady; }
@@ -91,6 +100,10 @@ public:
     store::CdbTable& prefsTable() { return objDataSourcePrefs1; }
     const std::string& password() const { return storedPassword; }
     const Environment& environment() const { return env_; }
+    // The backup folder as the program holds it (Windows-1252).
+    const std::string& backupFolderText() const { return backupFolder; }
+    // How the Help menu's manual and web pages are opened; tests record the addresses instead.
+    void setUrlOpener(support::UrlOpener opener) { urlOpener_ = std::move(opener); }
     // After a restore or a retrieval the files on disk are newer than the tables: shut-down does not
     // write them.
     void setRestoreDone() { restoreDone = true; }
@@ -131,8 +144,10 @@ private:
         GoBack    // the user chose to go back to the window
     };
     // Writes both tables (SaveDBs), asking about files changed by another program and telling the user
-    // about any file that could not be written.
+    // about any file that could not be written. After a restore or a retrieval it writes nothing.
     SaveOutcome SaveDBs(SaveContext context);
+    // Save All; true when both files were written.
+    bool saveAll();
     // A message shown with the normal pointer, even in the middle of an operation.
     Answer ask(const Message& message);
     ChangedFile askChangedFile(const std::filesystem::path& file);
@@ -162,6 +177,17 @@ private:
     void mnuPassword_Click();
     void mnuAbout_Click();
     void mnuReinstallHH_Click();
+    void mnuManual_Click();
+
+    // Data commands (data_menus.cpp).
+    handheld::DataCommandContext dataCommandContext();
+    // Runs a data command with the synchronisation watch held back until it ends. Without a data
+    // folder nothing runs: that is reported with the activity, and the backup folder stays.
+    handheld::DataCommandResult runDataCommand(
+        const char* activity,
+        const std::function<handheld::DataCommandResult(const handheld::DataCommandContext&)>& command);
+    // The end after a retrieval: the window closes at once, without the shut-down sequence.
+    void endWithoutShutDown();
 
     // Runs work; a failure is reported with the activity and the operation ends there.
     void guarded(const char* activity, const std::function<void()>& work);
@@ -203,12 +229,14 @@ private:
     bool copyFlag = false;
     bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
     bool closed_ = false;       // the shut-down sequence has run
+    bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
     int busy_ = 0;
     bool insertMode_ = true;
     std::string Mode;
     std::string recordFilter = store::kRecordFilter;
     std::string storedPassword;
     std::string backupFolder;
+    support::UrlOpener urlOpener_ = support::desktopOpenUrl;
 };
 
 } // namespace rova::app
