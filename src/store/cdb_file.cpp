@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace rova::store {
 
@@ -223,6 +224,28 @@ std::string loadFailureText(const std::filesystem::path& path) {
     return "If this is a new install, try synchronizing your handheld again. Also, you may need the MDAC "
            "update from our support page.\r\n\r\nFilename = " +
            path.string();
+}
+
+LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,
+                          void (*readRecords)(CdbTable&, std::string_view)) {
+    LoadedTable result{std::move(table), std::nullopt};
+    const FileBytes file = readFileBytes(path);
+    if (!file.ok()) {
+        result.failure = LoadFailure{activity, loadFailureText(path), file.error, !file.exists};
+        return result;
+    }
+    readRecords(result.table, file.bytes);
+    return result;
+}
+
+WriteResult saveTableFile(CdbTable& table, const std::filesystem::path& path, FileWriter& writer,
+                          std::string (*fileBytes)(CdbTable&, std::optional<std::string_view>)) {
+    const FileBytes existing = readFileBytes(path);
+    if (existing.exists && !existing.ok())
+        return {false, "Cannot read " + path.string() + ": " + existing.error.message()};
+    const std::string bytes =
+        fileBytes(table, existing.exists ? std::optional<std::string_view>(existing.bytes) : std::nullopt);
+    return writer.write(path, bytes);
 }
 
 } // namespace rova::store

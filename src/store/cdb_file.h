@@ -103,4 +103,14 @@ struct LoadedTable {
 // The extra text of a load failure: the advice and "Filename = " + path.
 std::string loadFailureText(const std::filesystem::path& path);
 
+// Loads the file at path into table with readRecords; when the file cannot be read, the failure names
+// activity and the file, and the table stays empty.
+LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,
+                          void (*readRecords)(CdbTable&, std::string_view));
+
+// Writes the bytes fileBytes makes of table (over the header of the file on disk, if any) to path
+// through writer. A file that is there but cannot be read is not replaced: its header would be lost.
+WriteResult saveTableFile(CdbTable& table, const std::filesystem::path& path, FileWriter& writer,
+                          std::string (*fileBytes)(CdbTable&, std::optional<std::string_view>));
+
 } // namespace rova::store

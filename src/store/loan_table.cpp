@@ -115,24 +115,11 @@ std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> exist
 }
 
 LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue) {
-    LoadedTable result{makeLoanTable(catalogue), std::nullopt};
-    const FileBytes file = readFileBytes(path);
-    if (!file.ok()) {
-        result.failure = LoadFailure{kLoanLoadActivity, loadFailureText(path), file.error, !file.exists};
-        return result;
-    }
-    readLoanRecords(result.table, file.bytes);
-    return result;
+    return loadTableFile(makeLoanTable(catalogue), path, kLoanLoadActivity, readLoanRecords);
 }
 
 WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
-    const FileBytes existing = readFileBytes(path);
-    // A file that is there but cannot be read is not replaced: its header would be lost.
-    if (existing.exists && !existing.ok())
-        return {false, "Cannot read " + path.string() + ": " + existing.error.message()};
-    const std::string bytes = loanFileBytes(
-        table, existing.exists ? std::optional<std::string_view>(existing.bytes) : std::nullopt);
-    return writer.write(path, bytes);
+    return saveTableFile(table, path, writer, loanFileBytes);
 }
 
 std::string MakeKey(std::string_view text) {

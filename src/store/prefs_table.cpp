@@ -92,23 +92,11 @@ std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> exis
 }
 
 LoadedTable loadPrefsTable(const std::filesystem::path& path) {
-    LoadedTable result{makePrefsTable(), std::nullopt};
-    const FileBytes file = readFileBytes(path);
-    if (!file.ok()) {
-        result.failure = LoadFailure{kPrefsLoadActivity, loadFailureText(path), file.error, !file.exists};
-        return result;
-    }
-    readPrefsRecords(result.table, file.bytes);
-    return result;
+    return loadTableFile(makePrefsTable(), path, kPrefsLoadActivity, readPrefsRecords);
 }
 
 WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
-    const FileBytes existing = readFileBytes(path);
-    if (existing.exists && !existing.ok())
-        return {false, "Cannot read " + path.string() + ": " + existing.error.message()};
-    const std::string bytes = prefsFileBytes(
-        table, existing.exists ? std::optional<std::string_view>(existing.bytes) : std::nullopt);
-    return writer.write(path, bytes);
+    return saveTableFile(table, path, writer, prefsFileBytes);
 }
 
 std::optional<std::string> GetPref(CdbTable& table, std::string_view key) {
