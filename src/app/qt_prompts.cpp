@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 namespace rova::app {
 
@@ -33,7 +34,8 @@ std::optional<std::filesystem::path> runFileDialog(QFileDialog& dialog) {
 // the system's Yes/No boxes do: such a question has no answer that means "never mind".
 class AnswerRequired : public QObject {
 public:
-    explicit AnswerRequired(QMessageBox& box) : QObject(&box), box_(box) { box.installEventFilter(this); }
+    // Lives on the stack below the box, so that it is gone before the box is destroyed.
+    explicit AnswerRequired(QMessageBox& box) : box_(box) { box.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -141,11 +143,12 @@ Answer QtPrompts::message(const Message& message) {
     box.setObjectName(QStringLiteral("messageBox"));
     // The text is shown as written, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    std::optional<AnswerRequired> answerRequired;
     if (const QMessageBox::StandardButton escape = escapeButton(message.buttons);
         escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
     else
-        new AnswerRequired(box);
+        answerRequired.emplace(box);
     // The first button is the default, as in the system's message boxes.
     box.setDefaultButton(message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel
                              ? QMessageBox::Yes
