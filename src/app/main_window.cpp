@@ -211,15 +211,19 @@ void Main::connectSignals() {
         if (frmReady && !ui->txtAPR->text().isEmpty())
             ChangeMode("Edit");
     });
-    connect(ui->cboAPR, &QComboBox::currentIndexChanged, this, [this] {
+    // A click on a list entry runs the same handler as a change of the list, also when it picks the
+    // entry already shown.
+    auto onComboChange = [this](QComboBox* combo, auto handler) {
+        connect(combo, &QComboBox::currentIndexChanged, this, handler);
+        connect(combo, &QComboBox::activated, this, handler);
+    };
+    onComboChange(ui->cboAPR, [this] {
         if (frmReady)
             ChangeMode("Edit");
     });
-    connect(ui->cboLength, &QComboBox::currentIndexChanged, this,
-            [this] { fieldChanged(ui->cboLength->currentText(), old_.cboLength); });
-    connect(ui->cboPmt, &QComboBox::currentIndexChanged, this,
-            [this] { fieldChanged(ui->cboPmt->currentText(), old_.cboPmt); });
-    connect(ui->cboDown, &QComboBox::currentIndexChanged, this, &Main::cboDown_Change);
+    onComboChange(ui->cboLength, [this] { fieldChanged(ui->cboLength->currentText(), old_.cboLength); });
+    onComboChange(ui->cboPmt, [this] { fieldChanged(ui->cboPmt->currentText(), old_.cboPmt); });
+    onComboChange(ui->cboDown, [this] { cboDown_Change(); });
     connect(ui->dtDate0, &StartDateEdit::dateChanged, this,
             [this] { fieldChanged(ui->dtDate0->text(), old_.date); });
     connect(ui->dtDate0, &StartDateEdit::hasDateChanged, this, [this] {

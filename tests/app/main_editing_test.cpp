@@ -108,6 +108,26 @@ TEST_F(MainEditing, DownTypeAndInterestOnly) {
     EXPECT_TRUE(find<QPushButton>("cmdLengthCalc")->isVisible());
 }
 
+TEST_F(MainEditing, ClickingAListEntryRunsTheListsChangeHandler) {
+    startWith({{"0x00A10001",
+                "0x0000",
+                "Smith",
+                {{"Price", "200000.00"}, {"Down", "40000.00"}, {"DownType", "($)"}, {"USCAN", "US"}}}});
+    auto* rate = find<QComboBox>("cboAPR");
+    emit rate->activated(rate->currentIndex()); // the entry already shown, picked again
+    EXPECT_TRUE(editing()) << "a click on the rate convention enters the edit mode";
+    click("cmdNewCancel");
+    EXPECT_FALSE(editing());
+    // Picking another entry both changes and activates the list: the down payment is converted once.
+    auto* down = find<QComboBox>("cboDown");
+    QTest::keyClick(down, Qt::Key_Down);
+    ASSERT_EQ(down->currentText(), "%");
+    EXPECT_EQ(text("txtDown"), "20.00");
+    emit down->activated(down->currentIndex());
+    EXPECT_EQ(text("txtDown"), "20.00");
+    EXPECT_TRUE(editing());
+}
+
 TEST_F(MainEditing, KeyRulesOfTheFields) {
     startWith({});
     w().activateWindow();
