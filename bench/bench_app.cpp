@@ -3,6 +3,7 @@
 // the list rebuilt as after a save. Runs offscreen.
 #include "app/main_window.h"
 #include "exchange/field_catalogue.h"
+#include "generated_loans.h"
 #include "store/loan_table.h"
 #include "support/settings_stores.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using namespace rova;
 
-constexpr int kRecords = 15999;
+constexpr int kRecords = bench::kSyncLimitRecords;
 
 QApplication& application() {
     static int argc = 1;
@@ -74,29 +75,7 @@ struct BenchWorld {
         stores.SetRegValue(support::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((data / "").string()));
 
-        static const char* const names[] = {"Smith", "Johnson", "O'Brien", "Nguyen", "Brown", "Dubois"};
-        store::CdbTable loans = store::makeLoanTable(exchange::FieldCatalogue().loanFields());
-        for (int i = 0; i < kRecords; ++i) {
-            const std::string name = std::string(names[i % 6]) + " - Scenario " + std::to_string(i);
-            loans.addNew();
-            (void)loans.setValue("REC_ID",
-                                 i % 3 ? "0x00A1" + std::to_string(1000 + i % 9000) : store::kNewRecordId);
-            (void)loans.setValue("STATUS", i % 3 ? store::kStatusUnchanged : store::kStatusCreated);
-            (void)loans.setValue("Key", store::MakeKey(name));
-            (void)loans.setValue("Name", name);
-            (void)loans.setValue("Price", std::to_string(150000 + (i * 137) % 400000));
-            (void)loans.setValue("Down", "10");
-            (void)loans.setValue("DownType", "(%)");
-            (void)loans.setValue("APR", "6.125");
-            (void)loans.setValue("Length", "30");
-            (void)loans.setValue("LengthType", "(years)");
-            (void)loans.setValue("Pmt", "1523.87");
-            (void)loans.setValue("PmtType", "(monthly)");
-            (void)loans.setValue("Date", "07/01/2025");
-            (void)loans.setValue("Tax", "%1.25");
-            (void)loans.setValue("Note", "First line\r\nSecond line");
-            (void)loans.update();
-        }
+        store::CdbTable loans = bench::generatedLoanTable(kRecords);
         std::ofstream(data / store::kLoanFileName, std::ios::binary)
             << store::loanFileBytes(loans, std::nullopt);
     }

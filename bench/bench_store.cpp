@@ -3,6 +3,7 @@
 // tables under 100 ms; appending 16,000 imported records with unique names well under 1 s.
 // "peak_rss_kb" is the process's peak resident memory after the runs.
 #include "exchange/field_catalogue.h"
+#include "generated_loans.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 #include "store/save_dbs.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace rova::store;
 
-constexpr int kRecords = 15999;
+constexpr int kRecords = rova::bench::kSyncLimitRecords;
 
 double peakRssKb() {
     rusage usage{};
@@ -43,48 +44,7 @@ struct BenchData {
         loanFile = dir / kLoanFileName;
         prefsFile = dir / kPrefsFileName;
 
-        static const char* const surnames[] = {"Smith",
-                                               "Johnson",
-                                               "O'Brien",
-                                               "Garc\xED"
-                                               "a",
-                                               "M\xFCller",
-                                               "Nguyen",
-                                               "Brown",
-                                               "Dubois",
-                                               "Kowalski",
-                                               "Williams"};
-        static const char* const kinds[] = {"Refi", "Condo", "Lake House", "Rental", "First Home", "Duplex"};
-        CdbTable loans = makeLoanTable(catalogue);
-        for (int i = 0; i < kRecords; ++i) {
-            const std::string name = std::string(surnames[i % 10]) + " - " + kinds[(i / 10) % 6] + " " +
-                                     std::to_string(i / 60 + 1);
-            loans.addNew();
-            (void)loans.setValue("REC_ID", i % 3 ? "0x00A1" + std::to_string(1000 + i % 9000) : kNewRecordId);
-            (void)loans.setValue("STATUS",
-                                 i % 3 ? (i % 17 ? kStatusUnchanged : kStatusChanged) : kStatusCreated);
-            (void)loans.setValue("Key", MakeKey(name));
-            (void)loans.setValue("Name", name);
-            (void)loans.setValue("Price", std::to_string(150000 + (i * 137) % 400000));
-            (void)loans.setValue("Down", "10");
-            (void)loans.setValue("DownType", "(%)");
-            (void)loans.setValue("Prin", std::to_string(135000 + (i * 137) % 360000));
-            (void)loans.setValue("APR", "6.125");
-            (void)loans.setValue("Length", "30");
-            (void)loans.setValue("LengthType", "(years)");
-            (void)loans.setValue("Pmt", "1523.87");
-            (void)loans.setValue("PmtType", "(monthly)");
-            (void)loans.setValue("Date", "07/01/2025");
-            (void)loans.setValue("Closing", "3");
-            (void)loans.setValue("ClosingType", "(%)");
-            (void)loans.setValue("Tax", "%1.25");
-            (void)loans.setValue("Ins", "1200");
-            if (i % 4 == 0)
-                (void)loans.setValue("Note",
-                                     "Rate lock expires in 30 days.\r\nCall the lender about \"points\".");
-            (void)loans.setValue("USCAN", "US");
-            (void)loans.setValue("PMI", "0.5");
-        }
+        CdbTable loans = rova::bench::generatedLoanTable(kRecords);
         CdbTable prefs = makePrefsTable();
         for (const char* key : {"escrow_tax", "escrow_ins", "escrow_pmi", "currency_symbol", "amort_col0",
                                 "amort_col1", "amort_col2", "amort_col3", "amort_col4"})

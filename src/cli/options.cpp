@@ -39,7 +39,7 @@ template <std::size_t N> std::string joined(const std::array<std::string_view, N
 // Applies a value; returns an error text when the value is not acceptable.
 using Apply = std::function<std::optional<std::string>(CommandLine&, const std::string&)>;
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     bool solve, amortize; // which commands take it
@@ -63,8 +63,8 @@ Apply item(std::string LoanFields::*member, const std::array<std::string_view, N
     };
 }
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules = {
         {"price", true, true, true, text(&LoanFields::txtPrice)},
         {"down", true, true, true, text(&LoanFields::txtDown)},
         {"down-unit", true, true, true, item(&LoanFields::cboDown, calc::AmountType::items)},
@@ -133,7 +133,7 @@ const std::vector<OptionSpec>& optionSpecs() {
              return std::nullopt;
          }},
     };
-    return specs;
+    return rules;
 }
 
 } // namespace
@@ -182,14 +182,14 @@ ParsedCommandLine parseCommandLine(Command command, const std::vector<std::strin
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        const auto& specs = optionSpecs();
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+        const auto& rules = optionRules();
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& s) {
             return s.name == name && (command == Command::Solve ? s.solve : s.amortize);
         });
-        if (spec == specs.end())
+        if (rule == rules.end())
             return usage("unknown option '--" + name + "'");
         std::string value;
-        if (spec->takesValue) {
+        if (rule->takesValue) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (a + 1 < args.size()) {
@@ -200,7 +200,7 @@ ParsedCommandLine parseCommandLine(Command command, const std::vector<std::strin
         } else if (eq != std::string::npos) {
             return usage("option '--" + name + "' takes no value");
         }
-        if (auto error = spec->apply(line, value))
+        if (auto error = rule->apply(line, value))
             return usage("option '--" + name + "': " + *error);
     }
     parsed.line = std::move(line);

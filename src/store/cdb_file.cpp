@@ -226,6 +226,23 @@ std::string loadFailureText(const std::filesystem::path& path) {
            path.string();
 }
 
+std::string tableFileBytes(CdbTable& table, std::optional<std::string_view> existingFile, char typeLetter,
+                           std::string (*recordLine)(const CdbTable&), std::size_t lineSizeHint) {
+    const std::string filter = table.filter();
+    table.clearFilter(); // deleted records are written too
+    const std::size_t n = table.recordCount();
+    std::string out =
+        buildCdbHeaderFrom(existingFile, n, static_cast<int>(table.declaredFieldCount()), typeLetter);
+    out += kCrLf;
+    out.reserve(out.size() + n * lineSizeHint);
+    for (table.moveFirst(); !table.eof(); table.moveNext()) {
+        out += recordLine(table);
+        out += kCrLf;
+    }
+    (void)table.setFilter(filter);
+    return out;
+}
+
 LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,
                           void (*readRecords)(CdbTable&, std::string_view)) {
     LoadedTable result{std::move(table), std::nullopt};

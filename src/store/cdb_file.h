@@ -103,6 +103,12 @@ struct LoadedTable {
 // The extra text of a load failure: the advice and "Filename = " + path.
 std::string loadFailureText(const std::filesystem::path& path);
 
+// The bytes of a whole file for table: the header built over existingFile (std::nullopt when there is
+// no file yet), then recordLine of every record, deleted ones included, in the table's current order,
+// each ended by CR LF. The table's filter is put back afterwards.
+std::string tableFileBytes(CdbTable& table, std::optional<std::string_view> existingFile, char typeLetter,
+                           std::string (*recordLine)(const CdbTable&), std::size_t lineSizeHint = 0);
+
 // Loads the file at path into table with readRecords; when the file cannot be read, the failure names
 // activity and the file, and the table stays empty.
 LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,

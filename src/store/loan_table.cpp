@@ -99,19 +99,7 @@ std::string loanRecordLine(const CdbTable& table) {
 }
 
 std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> existingFile) {
-    const std::string filter = table.filter();
-    table.clearFilter(); // deleted records are written too
-    const std::size_t n = table.recordCount();
-    std::string out =
-        buildCdbHeaderFrom(existingFile, n, static_cast<int>(table.declaredFieldCount()), kLoanTypeLetter);
-    out += kCrLf;
-    out.reserve(out.size() + n * 160);
-    for (table.moveFirst(); !table.eof(); table.moveNext()) {
-        out += loanRecordLine(table);
-        out += kCrLf;
-    }
-    (void)table.setFilter(filter);
-    return out;
+    return tableFileBytes(table, existingFile, kLoanTypeLetter, loanRecordLine, 160);
 }
 
 LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue) {

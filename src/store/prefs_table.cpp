@@ -77,18 +77,7 @@ std::string prefsRecordLine(const CdbTable& table) {
 }
 
 std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> existingFile) {
-    const std::string filter = table.filter();
-    table.clearFilter(); // deleted records are written too
-    const std::size_t n = table.recordCount();
-    std::string out =
-        buildCdbHeaderFrom(existingFile, n, static_cast<int>(table.declaredFieldCount()), kPrefsTypeLetter);
-    out += kCrLf;
-    for (table.moveFirst(); !table.eof(); table.moveNext()) {
-        out += prefsRecordLine(table);
-        out += kCrLf;
-    }
-    (void)table.setFilter(filter);
-    return out;
+    return tableFileBytes(table, existingFile, kPrefsTypeLetter, prefsRecordLine);
 }
 
 LoadedTable loadPrefsTable(const std::filesystem::path& path) {
