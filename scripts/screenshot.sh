@@ -6,6 +6,7 @@
 # (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/x_session.sh
 
 if [[ "${1:-}" != --inside ]]; then
     program=$(realpath "${1:-build/src/app/tallyrate}")
@@ -21,10 +22,8 @@ if [[ "${1:-}" != --inside ]]; then
     fi
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CONFIG_DIRS="$work/xdg"
-    export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/.local/share"
-    mkdir -p "$HOME/Documents/Tallyrate" "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    fresh_home "$work"
+    mkdir -p "$HOME/Documents/Tallyrate"
     # Saved scenarios as the handheld would have synchronised them (record lines; the program writes the
     # header at its next save). Fields: REC_ID, STATUS, Key, Name, Price, Down, DownType, Prin, APR,
     # Length, LengthType, Pmt, PmtType, Balloon, Date, Closing, ClosingType, Tax, Ins, Note, Points,
@@ -40,17 +39,6 @@ if [[ "${1:-}" != --inside ]]; then
 fi
 program=$2
 output=$3
-
-wait_window() {
-    local id=""
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [[ -n "$id" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$id" ]] || { echo "no window titled '$1'" >&2; return 1; }
-    echo "$id"
-}
 
 "$program" >/dev/null 2>&1 &
 pid=$!

@@ -307,18 +307,6 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
     }
     if (const auto closing = restoreClosingText(context.env.installType))
         show(prompts, "Restore Complete", *closing);
-    return;
-}
-
-// Runs a command that fills in its result as it goes; anything it throws (running out of memory, say)
-// is reported under the activity and ends the command with the result as far as it got.
-template <typename Command>
-void guarded(const DataCommandContext& context, const char* activity, Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        support::ReportError(context.env, context.prompts, activity, "", support::failureFrom(error));
-    }
 }
 
 } // namespace
@@ -326,13 +314,13 @@ void guarded(const DataCommandContext& context, const char* activity, Command co
 DataCommandResult Backup(const DataCommandContext& context, std::string_view backupFolder) {
     DataCommandResult result;
     result.backupFolder = std::string(backupFolder);
-    guarded(context, kBackupActivity, [&] { backup(context, backupFolder, result); });
+    runGuarded(context, kBackupActivity, [&] { backup(context, backupFolder, result); });
     return result;
 }
 
 DataCommandResult Restore(const DataCommandContext& context, std::string_view backupFolder) {
     DataCommandResult result;
-    guarded(context, kRestoreActivity, [&] { restore(context, backupFolder, result); });
+    runGuarded(context, kRestoreActivity, [&] { restore(context, backupFolder, result); });
     return result;
 }
 

@@ -5,9 +5,12 @@
 
 #include "support/atomic_file.h"
 #include "support/environment.h"
+#include "support/error_report.h"
+#include "support/failure.h"
 #include "support/ini_file.h"
 #include "support/prompts.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,5 +53,16 @@ struct DataCommandResult {
     // unchanged when the command ended early). Restore, Transfer and Retrieve leave it empty.
     std::string backupFolder;
 };
+
+// Runs a command that fills in its result as it goes; anything it throws (running out of memory, say)
+// is reported under the activity and ends the command with the result as far as it got.
+template <typename Command>
+void runGuarded(const DataCommandContext& context, const char* activity, Command command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        support::ReportError(context.env, context.prompts, activity, "", support::failureFrom(error));
+    }
+}
 
 } // namespace rova::handheld

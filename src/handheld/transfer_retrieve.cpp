@@ -86,15 +86,6 @@ void report(const DataCommandContext& context, const char* activity, const suppo
     support::ReportError(context.env, context.prompts, activity, "", failure);
 }
 
-template <typename Command>
-void guarded(const DataCommandContext& context, const char* activity, Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        report(context, activity, support::failureFrom(error));
-    }
-}
-
 void retrieve(const DataCommandContext& context, const fs::path& programFolder, DataCommandResult& result) {
     const std::string app = support::kApplicationName;
     if (context.prompts.message(Message{kRetrieveTitle,
@@ -157,13 +148,13 @@ void transfer(const DataCommandContext& context, const fs::path& programFolder) 
 
 DataCommandResult Retrieve(const DataCommandContext& context, const fs::path& programFolder) {
     DataCommandResult result;
-    guarded(context, kRetrieveActivity, [&] { retrieve(context, programFolder, result); });
+    runGuarded(context, kRetrieveActivity, [&] { retrieve(context, programFolder, result); });
     return result;
 }
 
 DataCommandResult Transfer(const DataCommandContext& context, const fs::path& programFolder) {
     DataCommandResult result;
-    guarded(context, kTransferActivity, [&] { transfer(context, programFolder); });
+    runGuarded(context, kTransferActivity, [&] { transfer(context, programFolder); });
     return result;
 }
 

@@ -4,15 +4,13 @@
 # File menu, and checks the record line the program wrote to its loan file.
 # Usage: first_run.sh PATH/TO/tallyrate
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/x_session.sh"
 
 if [[ "${1:-}" != --inside ]]; then
     program=$(realpath "$1")
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CONFIG_DIRS="$work/xdg"
-    export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/.local/share"
-    mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    fresh_home "$work"
     export QT_QPA_PLATFORM=xcb
     # A sanitized build reports what system libraries keep to the end; the program's own leaks still count.
     export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -21,15 +19,8 @@ fi
 program=$2
 log="$HOME/program.log"
 
-wait_window() { # title -> window id
-    local id=""
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [[ -n "$id" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$id" ]] || { echo "no window titled '$1'" >&2; cat "$log" >&2; return 1; }
-    echo "$id"
+wait_for() { # title -> window id; the program's output is shown when it never appears
+    wait_window "$1" || { cat "$log" >&2; return 1; }
 }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
@@ -37,11 +28,11 @@ typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 "$program" >"$log" 2>&1 &
 pid=$!
 
-config=$(wait_window "Tallyrate Rova - Configuration")
+config=$(wait_for "Tallyrate Rova - Configuration")
 xdotool windowfocus --sync "$config"
 keys Return
 
-main=$(wait_window "Tallyrate Rova - PC Companion")
+main=$(wait_for "Tallyrate Rova - PC Companion")
 sleep 0.5
 xdotool windowfocus --sync "$main"
 sleep 0.3
