@@ -165,12 +165,15 @@ TEST_F(QtPromptsTest, FileAndFolderChoicesComeBackOrAreCancelled) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
         title = dialog->windowTitle();
-        dialog->selectFile(QString::fromStdString(dir.path().string()));
+        // The user moves into another folder and accepts it. (Selecting an entry instead would race the
+        // dialog's folder listing, which is filled in the background.)
+        dialog->setDirectory(QString::fromStdString((dir / "Backup").string()));
         static_cast<QDialog*>(dialog)->accept();
     });
+    std::filesystem::create_directory(dir / "Backup");
     const auto folder = prompts.chooseFolder("Select the backup folder", dir.path());
     ASSERT_TRUE(folder);
-    EXPECT_EQ(std::filesystem::canonical(*folder), std::filesystem::canonical(dir.path()));
+    EXPECT_EQ(std::filesystem::canonical(*folder), std::filesystem::canonical(dir / "Backup"));
     EXPECT_EQ(title, QStringLiteral("Select the backup folder"));
 }
 
