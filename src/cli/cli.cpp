@@ -8,6 +8,7 @@
 #include "stream_prompts.h"
 #include "support/environment.h"
 #include "support/error_report.h"
+#include "support/product.h"
 
 #include <ostream>
 #include <string_view>
@@ -31,6 +32,10 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "  list        List the saved loan scenarios\n"
                                           "  prefs       Read or set a preference\n"
                                           "  help        Show this text, or a command's help\n"
+                                          "\n"
+                                          "Options:\n"
+                                          "  -h, --help     Show this text\n"
+                                          "  --version      Print the version\n"
                                           "\n"
                                           "Run 'tallyrate-cli <command> --help' for a command's options.\n";
 
@@ -278,6 +283,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || (command == "help" && rest.empty())) {
         out << kProgramHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        out << "tallyrate-cli (" << support::kApplicationName << ") " << support::kVersion << "\n";
         return 0;
     }
     if (command == "help") {

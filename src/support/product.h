@@ -6,7 +6,10 @@ namespace rova::support {
 
 inline constexpr const char* kProductName = "Tallyrate"; // key of the settings stores
 inline constexpr const char* kApplicationName = "Tallyrate Rova";
-inline constexpr const char* kVersion = "5.0.1";
+#ifndef TALLYRATE_VERSION
+#error "The build defines TALLYRATE_VERSION from the project's version."
+#endif
+inline constexpr const char* kVersion = TALLYRATE_VERSION;
 
 // The maker's web site (no trailing slash: the product pages follow it) and the support address.
 inline constexpr const char* kWebSiteAddress = "https://www.corvane.com";

@@ -38,6 +38,13 @@ TEST(Cli, HelpGoesToStandardOutput) {
     EXPECT_NE(r.out.find("Usage: tallyrate-cli"), std::string::npos);
 }
 
+TEST(Cli, VersionIsTheProjectsOwn) {
+    const CliRun r = runCli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("tallyrate-cli (Tallyrate Rova) ") + TALLYRATE_VERSION + "\n");
+    EXPECT_TRUE(r.err.empty());
+}
+
 TEST(Cli, CommandHelp) {
     const struct {
         std::vector<std::string> args;
