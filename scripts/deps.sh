@@ -8,6 +8,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     fonts-liberation2
     xvfb xauth xdotool
+    dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,8 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYRATE_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The Debian package: validators, contents, installation, and the installed program's first run.
+bash scripts/check_package.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLYRATE_SANITIZE=ON -DTALLYRATE_WERROR=ON \
     -DTALLYRATE_BUILD_BENCH=OFF >/dev/null
