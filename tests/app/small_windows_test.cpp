@@ -52,6 +52,9 @@ TEST_F(SmallWindowsTest, TheAboutWindowShowsItsLinesAndClosesWithOk) {
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tallyrate Rova"));
     EXPECT_EQ(child<QLabel>(&about, "lblTitle")->text(), QStringLiteral("Tallyrate Rova"));
+    EXPECT_TRUE(child<QLabel>(&about, "lblLicence")
+                    ->text()
+                    .contains(QStringLiteral("GNU General Public License, version 3 or later")));
     auto* info = child<QPlainTextEdit>(&about, "txtInfo");
     EXPECT_TRUE(info->isReadOnly());
     EXPECT_EQ(
