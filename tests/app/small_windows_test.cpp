@@ -25,14 +25,15 @@ class SmallWindowsTest : public rova::test::QtAppTest {};
 TEST_F(SmallWindowsTest, TheSplashShowsTheVersionAndExpiresAfterItsDuration) {
     QElapsedTimer clock;
     clock.start();
-    rova::app::frmSplash splash(60ms);
+    // Long enough that a loaded machine still checks it before it expires.
+    rova::app::frmSplash splash(500ms);
     splash.show();
     EXPECT_EQ(splash.objectName(), QStringLiteral("frmSplash"));
     EXPECT_EQ(child<QLabel>(&splash, "lblVersion")->text(), QStringLiteral("Version: 5.0.1"));
     EXPECT_FALSE(splash.expired());
     splash.waitUntilExpired();
     EXPECT_TRUE(splash.expired());
-    EXPECT_GE(clock.elapsed(), 60) << "not before its duration";
+    EXPECT_GE(clock.elapsed(), 500) << "not before its duration";
     splash.waitUntilExpired(); // returns at once once expired
 }
 
