@@ -2,8 +2,8 @@
 // Delete, with the keys and synchronisation statuses they leave on the records.
 #include "app/main_fields.h"
 #include "app/main_window.h"
+#include "platform/qt_text.h"
 #include "store/loan_table.h"
-#include "support/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QSignalBlocker>
@@ -12,8 +12,8 @@
 
 namespace rova::app {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "calc/units.h"
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QSignalBlocker>
@@ -13,8 +13,8 @@
 
 namespace rova::app {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 namespace {
 

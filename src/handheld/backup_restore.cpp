@@ -1,12 +1,12 @@
 #include "backup_restore.h"
 
 #include "install_types.h"
+#include "platform/shell_helpers.h"
 #include "store/cdb_file.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 #include "support/error_report.h"
 #include "support/failure.h"
-#include "support/shell_helpers.h"
 #include "support/text_encoding.h"
 
 #include <array>
@@ -282,7 +282,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
     }
 
     const fs::path from = support::cp1252ToPath(folder);
-    if (!support::FileExists(from / store::kLoanFileName)) {
+    if (!platform::fileExists(from / store::kLoanFileName)) {
         show(prompts, "Restore Aborted", "No backup files found, restore aborted.");
         return;
     }

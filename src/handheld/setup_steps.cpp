@@ -1,8 +1,8 @@
 #include "setup_steps.h"
 
+#include "platform/qt_text.h"
 #include "support/error_report.h"
 #include "support/product.h"
-#include "support/qt_text.h"
 #include "support/text_encoding.h"
 #include "tool_commands.h"
 
@@ -158,16 +158,16 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
     return !a.empty() && !b.empty() && fs::equivalent(a, b, error) && !error;
 }
 
-std::string readSetting(const support::SettingsStores& stores, support::RegRoot root, const char* name) {
+std::string readSetting(const platform::SettingsStores& stores, platform::RegRoot root, const char* name) {
     const QVariant value = stores.GetRegValue(root, QString::fromLatin1(support::kSettingsKey),
                                               QString::fromLatin1(name), QString());
-    return support::fromQString(value.toString());
+    return platform::fromQString(value.toString());
 }
 
-void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value) {
-    stores.EnsureRegKey(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
-    stores.SetRegValue(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
-                       QString::fromLatin1(name), support::toQString(value));
+void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value) {
+    stores.EnsureRegKey(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
+    stores.SetRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+                       QString::fromLatin1(name), platform::toQString(value));
 }
 
 } // namespace rova::handheld::detail

@@ -4,9 +4,9 @@
 // exception leaves this library.
 #pragma once
 
+#include "platform/settings_stores.h"
 #include "support/environment.h"
 #include "support/failure.h"
-#include "support/settings_stores.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -59,9 +59,9 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // A value of the user's or the machine's store under the product's key as Windows-1252 text; the
 // empty text when it is missing.
-std::string readSetting(const support::SettingsStores& stores, support::RegRoot root, const char* name);
+std::string readSetting(const platform::SettingsStores& stores, platform::RegRoot root, const char* name);
 // Writes a text value into the user's store, creating its key when missing (a failure to write is not
 // reported).
-void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value);
+void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value);
 
 } // namespace rova::handheld::detail
