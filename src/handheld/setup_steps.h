@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/settings_stores.h"
+#include "support/atomic_file.h"
 #include "support/environment.h"
 #include "support/failure.h"
 
@@ -37,8 +38,9 @@ void log(const Environment& env, std::string_view text);
 // "Date = " + now formatted "MMM d, yyyy HH:MM".
 std::string dateLine(const Environment& env);
 
-// Copies one file, overwriting the target; a missing source fails.
-void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies one file, replacing the target whole through the writer; a missing source fails.
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+              FileWriter& writer = defaultFileWriter());
 // The "*.cdb" files of a folder (the extension in any letter case), sorted by name; fails when there
 // are more than kMaxCdbFiles. A missing folder has none.
 std::vector<std::filesystem::path> cdbFilesIn(const std::filesystem::path& folder);

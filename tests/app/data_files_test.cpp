@@ -1,6 +1,7 @@
 // The data files as the main window holds them: loading, and saving that never overwrites a file
 // another program changed without asking and never leaves a file half-written.
 #include "app/data_files.h"
+#include "common/failing_writer.h"
 #include "common/temp_dir.h"
 #include "exchange/field_catalogue.h"
 #include "store/prefs_table.h"
@@ -12,17 +13,6 @@ namespace {
 
 using app::ChangedFile;
 using app::DataFiles;
-
-// Writes through to the disk until told to fail.
-class FailingWriter : public FileWriter {
-public:
-    WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
-        if (fail)
-            return {false, "The disk is full."};
-        return AtomicFileWriter().write(target, bytes);
-    }
-    bool fail = false;
-};
 
 class DataFilesTest : public ::testing::Test {
 protected:
@@ -49,7 +39,7 @@ protected:
     }
 
     TempDir dir;
-    FailingWriter writer;
+    test::FailingWriter writer; // writes through to the disk until told to fail
     exchange::FieldCatalogue catalogue;
     store::CdbTable loanTable = store::makeLoanTable(catalogue.loanFields());
     store::CdbTable prefsTable = store::makePrefsTable();
@@ -111,13 +101,13 @@ TEST_F(DataFilesTest, AFailedWriteNamesTheFileAndLeavesItWhole) {
     loanTable.addNew();
     (void)loanTable.setValue("Name", "Smith");
     (void)loanTable.update();
-    writer.fail = true;
+    writer.failAt = test::FailingWriter::FailAt::Write;
     const app::SaveReport report = save(*files, ChangedFile::GoBack);
     ASSERT_EQ(report.failures.size(), 2u); // the preferences file is still tried
     EXPECT_EQ(report.failures[0].file, loans());
-    EXPECT_EQ(report.failures[0].error, "The disk is full.");
+    EXPECT_EQ(report.failures[0].error, "Cannot write " + loans().string() + ": No space left on device");
     EXPECT_EQ(readFile(loans()), before);
-    writer.fail = false;
+    writer.failAt = test::FailingWriter::FailAt::Nothing;
     EXPECT_TRUE(save(*files, ChangedFile::GoBack).ok()); // the file is still the one loaded: no question
     EXPECT_TRUE(asked.empty());
     EXPECT_NE(readFile(loans()), before);

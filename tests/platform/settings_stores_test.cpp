@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QVariant>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,14 +130,30 @@ TEST_F(SettingsStoresTest, StoreThatCannotBeCreatedFailsQuietly) {
     EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant("na"));
 }
 
+// The machine store is the administrator's: an ordinary user reads it and cannot change it. File
+// permissions do not bind root, so under root the check runs in a child process that has become the
+// unprivileged user "nobody" (its folders opened for reading to everyone).
 TEST_F(SettingsStoresTest, ReadOnlyMachineStoreIsReadButNotWritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
     installMachineValues("[General]\ninstall_type=WM\n");
     ::chmod(env.machineSettingsFile.c_str(), 0444);
-    SettingsStores stores(env);
-    EXPECT_FALSE(stores.SetRegValue(RegRoot::LocalMachine, kKey, "install_type", "Win"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, kKey, "install_type"), QVariant("WM"));
+    for (auto folder = env.machineSettingsFile.parent_path(); folder != dir.path().parent_path();
+         folder = folder.parent_path())
+        ::chmod(folder.c_str(), 0755);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                std::_Exit(2);
+            SettingsStores stores(env);
+            const bool written =
+                stores.SetRegValue(RegRoot::LocalMachine, kKey, "install_type", "Win").written;
+            const bool kept =
+                stores.GetRegValue(RegRoot::LocalMachine, kKey, "install_type") == QVariant("WM");
+            std::_Exit(!written && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(env.machineSettingsFile), "[General]\ninstall_type=WM\n");
 }
 
 TEST(SettingsFiles, FollowTheXdgBaseDirectories) {

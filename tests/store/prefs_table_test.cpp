@@ -156,7 +156,7 @@ TEST(PrefsTable, CleaningRewritesTheFileOnlyWhenNeededAndSafely) {
 
     const std::string clean = kHeader + "0x1,0x0000,\"a\",\"1\",\"\",\"\",0,0,0\r\n";
     writeFile(path, clean);
-    test::FullDiskWriter noRoom(0);
+    auto noRoom = test::fullDisk(0);
     EXPECT_TRUE(cleanPrefsFile(path, noRoom));
     EXPECT_TRUE(noRoom.attempts.empty()) << "a clean file is not rewritten";
 
