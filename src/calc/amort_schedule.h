@@ -37,7 +37,8 @@ std::optional<int> dateStyleOf(std::string_view itemText);
 // One payment of the schedule.
 struct AmortRow {
     int number = 0; // payment number, 1-based
-    double Prin = 0, Int = 0, TotPrin = 0, TotInt = 0, BegBal = 0, EndBal = 0;
+    double principal = 0, interest = 0, totalPrincipal = 0, totalInterest = 0, beginBalance = 0,
+           endBalance = 0;
 
     // The row as the grid appends it: number, date and the four value texts, separated by tabs.
     std::string cells;
@@ -80,9 +81,9 @@ struct AmortTable {
     bool ok() const { return !failure; }
 };
 
-// Builds the schedule from the terms as the readers and getPrin left them (Prin, Pmt as the
-// principal-and-interest payment, PerRate, Pratio, LenYears).
-AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
+// Builds the schedule from the terms as the readers and computeLoanAmount left them (loanAmount,
+// payment as the principal-and-interest payment, periodRate, paymentsPerYear, years).
+AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
 
 // The header cell texts as the grid shows them, without their padding blanks: "Pmt #", the date
 // style, the four column items.
