@@ -1,6 +1,7 @@
 #include "amort_schedule.h"
 
 #include "calc/format.h"
+#include "support/error_codes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -145,9 +146,9 @@ std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs) {
 
 AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
     AmortTable table;
-    const auto fail = [&table](int code, const char* description) {
+    const auto fail = [&table](support::ErrorCode code) {
         table.failure = AmortFailure{"building amortization table (err_status = " + table.errStatus + ")",
-                                     code, description};
+                                     static_cast<int>(code.number), std::string(code.description)};
         return std::move(table);
     };
 
@@ -159,15 +160,15 @@ AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
     // The month before the first payment.
     table.errStatus = "9.1";
     if (!start.ok())
-        return fail(5, "Invalid procedure call or argument");
+        return fail(support::kInvalidProcedureCall);
     const int startDay = static_cast<int>(static_cast<unsigned>(start.day()));
     const int startMonth = static_cast<int>(static_cast<unsigned>(start.month()));
     const int startYear = static_cast<int>(start.year());
     const double perYear = terms.paymentsPerYear;
     if (perYear == 0)
-        return fail(11, "Division by zero");
+        return fail(support::kDivisionByZero);
     if (!std::isfinite(perYear) || perYear < 0)
-        return fail(5, "Invalid procedure call or argument");
+        return fail(support::kInvalidProcedureCall);
     const double monthsPerPayment = 12 / perYear;
     int monthBefore = static_cast<int>(roundHalfEven(startMonth - monthsPerPayment));
     int yearBefore = startYear;
@@ -208,7 +209,7 @@ AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
         int month = 0, year = 0, day = 0;
         if (byWeeks) {
             if (!inputs.startDate)
-                return fail(94, "Invalid use of Null");
+                return fail(support::kInvalidUseOfNull);
             const year_month_day d{sys_days{*inputs.startDate} + weeks{k}};
             month = static_cast<int>(static_cast<unsigned>(d.month()));
             day = static_cast<int>(static_cast<unsigned>(d.day()));
@@ -263,7 +264,7 @@ AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
         }
     }
     if (overflow)
-        return fail(6, "Overflow");
+        return fail(support::kOverflow);
 
     // The header format text.
     table.errStatus = "9.3";

@@ -25,9 +25,6 @@ constexpr const char* kRetrieveTitle = "Retrieve Data from Handheld";
 constexpr const char* kTransferTitle = "Transfer Data to Handheld";
 constexpr const char* kLineBreak = "\r\n";
 
-// The code of a file that could not be removed ("Path/File access error").
-constexpr std::int64_t kFileAccessError = 75;
-
 // The window's busy pattern for as long as it lives.
 class BusyCursor {
 public:
@@ -62,8 +59,9 @@ bool isCdiFile(const fs::path& path) {
 // handheld in place of the current data.
 std::optional<support::Failure> removeCdiFiles(const fs::path& folder) {
     auto failure = [](const std::string& what, const fs::path& path, const std::error_code& error) {
-        return support::Failure{kFileAccessError, what + " " + support::pathToCp1252(path) + ": " +
-                                                      support::utf8ToCp1252(error.message())};
+        return support::Failure{support::kPathFileAccess.number, what + " " + support::pathToCp1252(path) +
+                                                                     ": " +
+                                                                     support::utf8ToCp1252(error.message())};
     };
     std::error_code error;
     fs::directory_iterator it(folder, error);
