@@ -308,14 +308,14 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
 
 } // namespace
 
-DataCommandResult Backup(const DataCommandContext& context, std::string_view backupFolder) {
+DataCommandResult backUpData(const DataCommandContext& context, std::string_view backupFolder) {
     DataCommandResult result;
     result.backupFolder = std::string(backupFolder);
     runGuarded(context, kBackupActivity, [&] { backup(context, backupFolder, result); });
     return result;
 }
 
-DataCommandResult Restore(const DataCommandContext& context, std::string_view backupFolder) {
+DataCommandResult restoreData(const DataCommandContext& context, std::string_view backupFolder) {
     DataCommandResult result;
     runGuarded(context, kRestoreActivity, [&] { restore(context, backupFolder, result); });
     return result;

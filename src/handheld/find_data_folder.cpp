@@ -88,7 +88,7 @@ std::string userPathFromLog(std::string_view logBytes) {
     return {};
 }
 
-std::optional<support::Failure> FindHandheldDataFolder(Environment& env, Prompts& prompts) {
+std::optional<support::Failure> findHandheldDataFolder(Environment& env, Prompts& prompts) {
     try {
         if (env.installType == kPalm && !env.dataFolder.empty())
             findUserFolder(env);

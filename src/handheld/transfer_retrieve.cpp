@@ -144,13 +144,13 @@ void transfer(const DataCommandContext& context, const fs::path& programFolder) 
 
 } // namespace
 
-DataCommandResult Retrieve(const DataCommandContext& context, const fs::path& programFolder) {
+DataCommandResult retrieveFromHandheld(const DataCommandContext& context, const fs::path& programFolder) {
     DataCommandResult result;
     runGuarded(context, kRetrieveActivity, [&] { retrieve(context, programFolder, result); });
     return result;
 }
 
-DataCommandResult Transfer(const DataCommandContext& context, const fs::path& programFolder) {
+DataCommandResult transferToHandheld(const DataCommandContext& context, const fs::path& programFolder) {
     DataCommandResult result;
     runGuarded(context, kTransferActivity, [&] { transfer(context, programFolder); });
     return result;
