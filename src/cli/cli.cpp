@@ -153,10 +153,10 @@ const std::string& fieldOf(const LoanFields& f, Unknown unknown) {
 }
 
 int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedCommandLine parsed = parseCommandLine(Command::Solve, args);
-    if (!parsed.line)
-        return usageError(err, "solve", parsed.error);
-    const CommandLine& line = *parsed.line;
+    const Result<CommandLine> parsed = parseCommandLine(Command::Solve, args);
+    if (!parsed)
+        return usageError(err, "solve", parsed.error());
+    const CommandLine& line = *parsed;
     if (line.help) {
         printHelp(out, Command::Solve);
         return 0;
@@ -219,10 +219,10 @@ std::string failureMessage(const calc::AmortFailure& failure) {
 
 int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              std::chrono::year_month_day today) {
-    const ParsedCommandLine parsed = parseCommandLine(Command::Amortize, args);
-    if (!parsed.line)
-        return usageError(err, "amortize", parsed.error);
-    const CommandLine& line = *parsed.line;
+    const Result<CommandLine> parsed = parseCommandLine(Command::Amortize, args);
+    if (!parsed)
+        return usageError(err, "amortize", parsed.error());
+    const CommandLine& line = *parsed;
     if (line.help) {
         printHelp(out, Command::Amortize);
         return 0;

@@ -23,7 +23,6 @@ inline constexpr ErrorCode kSubscriptOutOfRange{9, "Subscript out of range"};
 inline constexpr ErrorCode kDivisionByZero{11, "Division by zero"};
 // A text that should be a number is not one.
 inline constexpr ErrorCode kTypeMismatch{13, "Type mismatch"};
-inline constexpr ErrorCode kFileNotFound{53, "File not found"};
 // A file that could not be read, written, created or renamed; the text says which and why.
 inline constexpr ErrorCode kPathFileAccess{75, "Path/File access error"};
 // A value needed but missing (a weekly schedule without a start date).
