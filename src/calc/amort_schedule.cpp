@@ -38,7 +38,7 @@ AmortColumn effectiveColumn(const std::optional<std::string>& text) {
     if (text)
         if (auto c = amortColumnOf(*text))
             return *c;
-    return AmortColumn::Prin;
+    return AmortColumn::Principal;
 }
 
 std::optional<int> effectiveDateStyle(const std::optional<std::string>& text) {
@@ -108,17 +108,17 @@ std::optional<int> dateStyleOf(std::string_view itemText) {
 
 double AmortRow::quantity(AmortColumn c) const {
     switch (c) {
-    case AmortColumn::Prin:
+    case AmortColumn::Principal:
         return principal;
-    case AmortColumn::Int:
+    case AmortColumn::Interest:
         return interest;
-    case AmortColumn::TotPrin:
+    case AmortColumn::TotalPrincipal:
         return totalPrincipal;
-    case AmortColumn::TotInt:
+    case AmortColumn::TotalInterest:
         return totalInterest;
-    case AmortColumn::BegBal:
+    case AmortColumn::BeginBalance:
         return beginBalance;
-    case AmortColumn::EndBal:
+    case AmortColumn::EndBalance:
         return endBalance;
     }
     return principal;
@@ -148,7 +148,7 @@ AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
     AmortTable table;
     const auto fail = [&table](support::ErrorCode code) {
         table.failure = AmortFailure{"building amortization table (err_status = " + table.errStatus + ")",
-                                     static_cast<int>(code.number), std::string(code.description)};
+                                     support::failureFrom(code)};
         return std::move(table);
     };
 

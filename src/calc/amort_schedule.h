@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/loan_terms.h"
+#include "support/failure.h"
 
 #include <array>
 #include <chrono>
@@ -17,7 +18,7 @@
 namespace rova::calc {
 
 // The item texts of the four column lists, in list order, and the quantity each one shows.
-enum class AmortColumn { Prin = 0, Int, TotPrin, TotInt, BegBal, EndBal };
+enum class AmortColumn { Principal = 0, Interest, TotalPrincipal, TotalInterest, BeginBalance, EndBalance };
 inline constexpr std::array<std::string_view, 6> kAmortColumnItems = {"Prin",    "Int",     "Tot Prin",
                                                                       "Tot Int", "Beg Bal", "End Bal"};
 
@@ -63,8 +64,7 @@ struct AmortInputs {
 
 struct AmortFailure {
     std::string activity; // "building amortization table (err_status = " + step + ")"
-    int code = 0;
-    std::string description;
+    support::Failure failure;
 };
 
 struct AmortTable {

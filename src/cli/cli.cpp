@@ -206,8 +206,7 @@ std::optional<std::string> defaultDateStyle(std::string_view frequency) {
 
 // The standard message of a failed operation, its CR LF line breaks written as line ends.
 std::string failureMessage(const calc::AmortFailure& failure) {
-    const std::string text =
-        support::errorMessageText(failure.activity, "", support::Failure{failure.code, failure.description});
+    const std::string text = support::errorMessageText(failure.activity, "", failure.failure);
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')

@@ -202,8 +202,8 @@ TEST(AmortSchedule, FailuresNameTheirStepAndKeepTheRows) {
     AmortTable t = buildAmortTable(kMortgage, inputs(std::nullopt, "M.YY", "weeks"));
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.2)");
-    EXPECT_EQ(t.failure->code, 94);
-    EXPECT_EQ(t.failure->description, "Invalid use of Null");
+    EXPECT_EQ(t.failure->failure.code, 94);
+    EXPECT_EQ(t.failure->failure.description, "Invalid use of Null");
     EXPECT_TRUE(t.rows.empty());
     EXPECT_TRUE(t.headerFormat.empty());
     EXPECT_FALSE(t.columnWidths);
@@ -214,8 +214,8 @@ TEST(AmortSchedule, FailuresNameTheirStepAndKeepTheRows) {
         t = buildAmortTable(terms(50000, 100, 0.05, 52, lenYears), inputs(2010y / July / 14d, "M.YY"));
         ASSERT_FALSE(t.ok());
         EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.2)");
-        EXPECT_EQ(t.failure->code, 6);
-        EXPECT_EQ(t.failure->description, "Overflow");
+        EXPECT_EQ(t.failure->failure.code, 6);
+        EXPECT_EQ(t.failure->failure.description, "Overflow");
         ASSERT_EQ(t.rows.size(), 32767u);
         EXPECT_EQ(t.rows.back().number, 32767);
     }
@@ -228,7 +228,7 @@ TEST(AmortSchedule, FailuresNameTheirStepAndKeepTheRows) {
     t = buildAmortTable(terms(1000, 100, 0.05, 0, 1), inputs(2010y / July / 14d, "M.YY"));
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.1)");
-    EXPECT_EQ(t.failure->code, 11);
+    EXPECT_EQ(t.failure->failure.code, 11);
 }
 
 } // namespace
