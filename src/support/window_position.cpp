@@ -28,10 +28,10 @@ std::optional<Failure> toPixels(std::string_view text, int& pixels) {
         std::from_chars(text.data(), text.data() + text.size(), twips, std::chars_format::fixed);
     if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size() ||
         text.front() == '-' || std::isnan(twips))
-        return failureFrom(kTypeMismatch);
+        return Failure{13, "Type mismatch"};
     if (error == std::errc::result_out_of_range || std::isinf(twips) ||
         twips > std::numeric_limits<std::int32_t>::max())
-        return failureFrom(kOverflow);
+        return Failure{6, "Overflow"};
     pixels = static_cast<int>(std::lround((negative ? -twips : twips) / kTwipsPerPixel));
     return std::nullopt;
 }
@@ -62,7 +62,7 @@ RestoredPosition RestoreWindowPosition(const IniFile& ini) {
         if (auto failure = toPixels(text, pixels))
             return {std::nullopt, failure};
     if (rect.width < 0 || rect.height < 0)
-        return {std::nullopt, failureFrom(kInvalidPropertyValue)};
+        return {std::nullopt, Failure{380, "Invalid property value"}};
     return {rect, std::nullopt};
 }
 
