@@ -116,8 +116,8 @@ void Setup::palmSteps() {
 
     log(env_, "Ready to read caslcopy.log");
     const fs::path previous = env_.dataFolder;
-    if (const auto failure = findHandheldDataFolder(env_, prompts_))
-        detail::fail(*failure);
+    if (const auto found = findHandheldDataFolder(env_, prompts_); !found)
+        detail::fail(found.error());
     if (!previous.empty() && !env_.dataFolder.empty() && !detail::sameFolder(previous, env_.dataFolder))
         moveDataFolder(previous);
 

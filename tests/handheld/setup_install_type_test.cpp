@@ -317,7 +317,7 @@ TEST_F(SetupInstallTypeTest, ReinstallHandheldSoftwareTurnsTheWatchOffAroundTheS
 TEST_F(SetupInstallTypeTest, UnknownDataFolderIsAnInitialisationError) {
     env.dataFolder.clear();
     env.installType = "WM";
-    EXPECT_FALSE(findHandheldDataFolder(env, prompts).has_value());
+    EXPECT_TRUE(findHandheldDataFolder(env, prompts).ok());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].title, "Initialization Error");
     EXPECT_EQ(prompts.messages[0].text, "Unable to locate handheld database directory.\r\n\r\n"
