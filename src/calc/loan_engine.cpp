@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace rova::calc {
@@ -217,14 +217,14 @@ ReadStatus LoanEngine::readTax() {
 ReadStatus LoanEngine::readInsurance() {
     terms_.insurance = readYearly(fields_.txtIns, fields_.txtInsType, fields_.txtPrice);
     if (terms_.insurance < 0)
-        return refuse(LoanField::Insurance, messages::kInsNegative);
+        return refuse(LoanField::Insurance, messages::kInsuranceNegative);
     return {};
 }
 
 ReadStatus LoanEngine::readPmi() {
     terms_.pmi = readYearly(fields_.txtPMI, fields_.txtPMIType, fields_.txtPrin);
     if (terms_.pmi < 0)
-        return refuse(LoanField::Pmi, messages::kPMINegative);
+        return refuse(LoanField::Pmi, messages::kPmiNegative);
     return {};
 }
 
@@ -327,8 +327,24 @@ namespace {
 
 using Reader = ReadStatus (LoanEngine::*)();
 
+// Each solve's readers, in the order it runs them. The rate, down and balloon solves and the
+// amortization window run every reader; the others leave out their unknown's reader.
+constexpr Reader kEveryReader[] = {
+    &LoanEngine::readTax,   &LoanEngine::readInsurance, &LoanEngine::readPmi,
+    &LoanEngine::readPrice, &LoanEngine::readBalloon,   &LoanEngine::readLength,
+    &LoanEngine::readDown,  &LoanEngine::readPayment,   &LoanEngine::readRate};
+constexpr Reader kPaymentReaders[] = {
+    &LoanEngine::readTax,     &LoanEngine::readInsurance, &LoanEngine::readPmi,  &LoanEngine::readPrice,
+    &LoanEngine::readBalloon, &LoanEngine::readLength,    &LoanEngine::readDown, &LoanEngine::readRate};
+constexpr Reader kLengthReaders[] = {
+    &LoanEngine::readTax,     &LoanEngine::readInsurance, &LoanEngine::readPmi,  &LoanEngine::readPrice,
+    &LoanEngine::readBalloon, &LoanEngine::readDown,      &LoanEngine::readRate, &LoanEngine::readPayment};
+constexpr Reader kPriceReaders[] = {
+    &LoanEngine::readTax,    &LoanEngine::readInsurance, &LoanEngine::readPmi,  &LoanEngine::readBalloon,
+    &LoanEngine::readLength, &LoanEngine::readDown,      &LoanEngine::readRate, &LoanEngine::readPayment};
+
 // Runs every reader, in order, whatever the earlier ones answered; the refusals in that order.
-Refusals runReaders(LoanEngine& engine, std::initializer_list<Reader> readers) {
+Refusals runReaders(LoanEngine& engine, std::span<const Reader> readers) {
     Refusals refusals;
     for (Reader r : readers)
         if (ReadStatus read = (engine.*r)(); !read)
@@ -349,11 +365,7 @@ SolveStatus noSolution(LoanField unknownField, const char* text) {
 } // namespace
 
 SolveStatus LoanEngine::solvePayment() {
-    if (Refusals refused =
-            runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                               &LoanEngine::readPrice, &LoanEngine::readBalloon, &LoanEngine::readLength,
-                               &LoanEngine::readDown, &LoanEngine::readRate});
-        !refused.empty())
+    if (Refusals refused = runReaders(*this, kPaymentReaders); !refused.empty())
         return badInput(std::move(refused));
     computeLoanAmount();
 
@@ -374,11 +386,7 @@ SolveStatus LoanEngine::solvePayment() {
 }
 
 SolveStatus LoanEngine::solveRate() {
-    if (Refusals refused =
-            runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                               &LoanEngine::readPrice, &LoanEngine::readBalloon, &LoanEngine::readLength,
-                               &LoanEngine::readDown, &LoanEngine::readPayment, &LoanEngine::readRate});
-        !refused.empty())
+    if (Refusals refused = runReaders(*this, kEveryReader); !refused.empty())
         return badInput(std::move(refused));
     computeLoanAmount();
     readFrequency();
@@ -418,11 +426,7 @@ SolveStatus LoanEngine::solveRate() {
 }
 
 SolveStatus LoanEngine::solveLength() {
-    if (Refusals refused =
-            runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                               &LoanEngine::readPrice, &LoanEngine::readBalloon, &LoanEngine::readDown,
-                               &LoanEngine::readRate, &LoanEngine::readPayment});
-        !refused.empty())
+    if (Refusals refused = runReaders(*this, kLengthReaders); !refused.empty())
         return badInput(std::move(refused));
     computeLoanAmount();
     readLengthUnit();
@@ -446,11 +450,7 @@ SolveStatus LoanEngine::solveLength() {
 }
 
 SolveStatus LoanEngine::solvePrice() {
-    if (Refusals refused =
-            runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                               &LoanEngine::readBalloon, &LoanEngine::readLength, &LoanEngine::readDown,
-                               &LoanEngine::readRate, &LoanEngine::readPayment});
-        !refused.empty())
+    if (Refusals refused = runReaders(*this, kPriceReaders); !refused.empty())
         return badInput(std::move(refused));
     computeLoanAmount();
 
@@ -472,11 +472,7 @@ SolveStatus LoanEngine::solvePrice() {
 }
 
 SolveStatus LoanEngine::solveDown() {
-    if (Refusals refused =
-            runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                               &LoanEngine::readPrice, &LoanEngine::readBalloon, &LoanEngine::readLength,
-                               &LoanEngine::readDown, &LoanEngine::readPayment, &LoanEngine::readRate});
-        !refused.empty())
+    if (Refusals refused = runReaders(*this, kEveryReader); !refused.empty())
         return badInput(std::move(refused));
     computeLoanAmount();
 
@@ -497,11 +493,7 @@ SolveStatus LoanEngine::solveDown() {
 }
 
 SolveStatus LoanEngine::solveBalloon() {
-    if (Refusals refused =
-            runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                               &LoanEngine::readPrice, &LoanEngine::readBalloon, &LoanEngine::readLength,
-                               &LoanEngine::readDown, &LoanEngine::readPayment, &LoanEngine::readRate});
-        !refused.empty())
+    if (Refusals refused = runReaders(*this, kEveryReader); !refused.empty())
         return badInput(std::move(refused));
     computeLoanAmount();
 
@@ -535,10 +527,7 @@ SolveStatus LoanEngine::solve(Unknown unknown) {
 }
 
 Result<void, Refusals> LoanEngine::readAmortizationTerms() {
-    Refusals refused =
-        runReaders(*this, {&LoanEngine::readTax, &LoanEngine::readInsurance, &LoanEngine::readPmi,
-                           &LoanEngine::readPrice, &LoanEngine::readBalloon, &LoanEngine::readLength,
-                           &LoanEngine::readDown, &LoanEngine::readPayment, &LoanEngine::readRate});
+    Refusals refused = runReaders(*this, kEveryReader);
     if (!refused.empty())
         return Failed{std::move(refused)};
     return {};

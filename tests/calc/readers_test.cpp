@@ -101,7 +101,7 @@ const ReaderCase kReaderCases[] = {
      },
      true, &LoanFields::txtIns, "0.5", &LoanTerms::insurance, 1000, nullptr},
     {"negative insurance", &LoanEngine::readInsurance, [](LoanFields& f, LoanTerms&) { f.txtIns = "-600"; }, false,
-     &LoanFields::txtIns, "-600.00", &LoanTerms::insurance, -600, msg::kInsNegative},
+     &LoanFields::txtIns, "-600.00", &LoanTerms::insurance, -600, msg::kInsuranceNegative},
     {"PMI percent of the loan amount", &LoanEngine::readPmi,
      [](LoanFields& f, LoanTerms&) {
          f.txtPMI = "0.5";
@@ -111,7 +111,7 @@ const ReaderCase kReaderCases[] = {
      },
      true, &LoanFields::txtPMI, "0.5", &LoanTerms::pmi, 800, nullptr},
     {"negative PMI", &LoanEngine::readPmi, [](LoanFields& f, LoanTerms&) { f.txtPMI = "-2"; }, false,
-     &LoanFields::txtPMI, "-2.00", &LoanTerms::pmi, -2, msg::kPMINegative},
+     &LoanFields::txtPMI, "-2.00", &LoanTerms::pmi, -2, msg::kPmiNegative},
     // Balloon
     {"balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "5000"; }, true,
      &LoanFields::txtBalloon, "5000.00", &LoanTerms::balloon, 5000, nullptr},
@@ -220,8 +220,8 @@ TEST(Readers, MessageTextsAreExact) {
     EXPECT_STREQ(msg::kDownNegative, "Down payment must be greater than 0.");
     EXPECT_STREQ(msg::kDownPercentTooLarge, "Down payment must be less than 100%");
     EXPECT_STREQ(msg::kTaxNegative, "Tax cannot be negative.");
-    EXPECT_STREQ(msg::kInsNegative, "Insurance cannot be negative.");
-    EXPECT_STREQ(msg::kPMINegative, "PMI cannot be negative.");
+    EXPECT_STREQ(msg::kInsuranceNegative, "Insurance cannot be negative.");
+    EXPECT_STREQ(msg::kPmiNegative, "PMI cannot be negative.");
     EXPECT_STREQ(msg::kBalloonNegative, "Balloon cannot be negative.");
     EXPECT_STREQ(msg::kLengthNegative, "Length must be positive.");
     EXPECT_STREQ(msg::kRateOutOfRange, "Yearly interest rate (APR) must be from 0 to 100.");

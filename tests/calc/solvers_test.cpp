@@ -123,7 +123,7 @@ void makeEveryFieldBad(LoanFields& f) {
 }
 
 TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
-    const std::string tax = msg::kTaxNegative, ins = msg::kInsNegative, pmi = msg::kPMINegative,
+    const std::string tax = msg::kTaxNegative, ins = msg::kInsuranceNegative, pmi = msg::kPmiNegative,
                       price = msg::kPriceNotPositive, balloon = msg::kBalloonNegative,
                       length = msg::kLengthNegative, down = msg::kDownNegative, apr = msg::kRateOutOfRange,
                       pmt = msg::kPaymentNotPositive;
