@@ -31,7 +31,7 @@ bool isCanadian(std::string_view convention) {
     return convention == RateConvention::Canadian;
 }
 
-// The loan amount that payments Pmt per period at rate i over n payments, plus balloon b with the last
+// The loan amount that payments pmt per period at rate i over n payments, plus balloon b with the last
 // payment, repay; for an interest-only loan (years == 0) the amount whose interest is the payment.
 // NaN when there is no such amount (interest only at a zero rate).
 double loanAmountFor(double pmt, double i, double n, double b, double years) {
