@@ -6,7 +6,7 @@
 #include "generated_loans.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
-#include "store/save_dbs.h"
+#include "store/save_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -48,8 +48,8 @@ struct BenchData {
         CdbTable prefs = makePrefsTable();
         for (const char* key : {"escrow_tax", "escrow_ins", "escrow_pmi", "currency_symbol", "amort_col0",
                                 "amort_col1", "amort_col2", "amort_col3", "amort_col4"})
-            (void)PutPref(prefs, key, "", "1");
-        if (!SaveDBs(loans, loanFile, prefs, prefsFile).ok())
+            (void)putPref(prefs, key, "", "1");
+        if (!saveTables(loans, loanFile, prefs, prefsFile).ok())
             std::abort();
     }
     ~BenchData() {
@@ -96,7 +96,7 @@ void BM_SaveBothTables(benchmark::State& state) {
     (void)loans.table.setSort("Key ASC, Name ASC");
     (void)prefs.table.setFilter(kRecordFilter);
     for (auto _ : state) {
-        if (!SaveDBs(loans.table, d.loanFile, prefs.table, d.prefsFile).ok())
+        if (!saveTables(loans.table, d.loanFile, prefs.table, d.prefsFile).ok())
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() *
@@ -115,11 +115,11 @@ void BM_ImportAppend16000(benchmark::State& state) {
         (void)loans.table.setFilter(kRecordFilter);
         state.ResumeTiming();
         for (int i = 0; i < 16000; ++i) {
-            const std::string name = UniqueName(loans.table, "Import " + std::to_string(i % 8000));
+            const std::string name = uniqueName(loans.table, "Import " + std::to_string(i % 8000));
             loans.table.addNew();
             (void)loans.table.setValue(0, kNewRecordId);
             (void)loans.table.setValue(1, kStatusCreated);
-            (void)loans.table.setValue(2, MakeKey(name));
+            (void)loans.table.setValue(2, makeKey(name));
             (void)loans.table.setValue(3, name);
             (void)loans.table.update();
         }

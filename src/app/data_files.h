@@ -7,7 +7,7 @@
 
 #include "store/cdb_table.h"
 #include "store/loan_table.h"
-#include "store/save_dbs.h"
+#include "store/save_tables.h"
 #include "support/atomic_file.h"
 
 #include <cstddef>

@@ -56,7 +56,7 @@ Main::StartResult Main::start() {
             return;
         }
         if (objDataSourcePrefs1.recordCount() > 0)
-            storedPassword = store::GetPref(objDataSourcePrefs1, "password").value_or("");
+            storedPassword = store::getPref(objDataSourcePrefs1, "password").value_or("");
 
         KillDupes();
         ShowRecords();

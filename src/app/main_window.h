@@ -21,6 +21,7 @@
 #include "exchange/field_catalogue.h"
 #include "handheld/data_commands.h"
 #include "store/cdb_table.h"
+#include "store/loan_record.h"
 #include "support/environment.h"
 #include "support/error_report.h"
 #include "support/ini_file.h"
@@ -161,6 +162,8 @@ private:
     void fieldChanged(const QString& text, const QString& saved);
     std::string dateText() const;
     void saveRecord();
+    // The record as the form shows it, with the key it had when the edit began.
+    store::LoanRecord formRecord() const;
     void deleteRecords();
 
     // Calculations (main_calc.cpp).

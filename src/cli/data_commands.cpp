@@ -4,7 +4,7 @@
 #include "store/cdb_table.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
-#include "store/save_dbs.h"
+#include "store/save_tables.h"
 #include "support/environment.h"
 #include "support/product.h"
 #include "support/qt_text.h"
@@ -130,15 +130,15 @@ std::optional<Tables> loadTables(const std::filesystem::path& folder, bool withP
     if (!loanBytes)
         return std::nullopt;
     store::readLoanRecords(t.loans, *loanBytes);
-    t.loans.setFilter(kRecordFilter);
-    t.loans.setSort(kListSort);
+    (void)t.loans.setFilter(kRecordFilter);
+    (void)t.loans.setSort(kListSort);
     if (withPrefs) {
         const auto prefsBytes = readTableFile(t.prefsFile, err);
         if (!prefsBytes)
             return std::nullopt;
         store::readPrefsRecords(t.prefs, store::cleanRepeatedPrefsKeys(*prefsBytes));
-        t.prefs.setFilter(kRecordFilter);
-        t.prefs.setSort(store::kPrefsSort);
+        (void)t.prefs.setFilter(kRecordFilter);
+        (void)t.prefs.setSort(store::kPrefsSort);
     }
     return t;
 }
@@ -204,7 +204,7 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 1;
 
     const std::string key = support::utf8ToCp1252(w[1]);
-    const auto current = store::GetPref(tables->prefs, key);
+    const auto current = store::getPref(tables->prefs, key);
     if (get) {
         if (!current) {
             err << "tallyrate-cli: no preference '" << w[1] << "'\n";
@@ -215,12 +215,12 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 
     const std::string value = support::utf8ToCp1252(w[2]);
-    if (const store::Status put = store::PutPref(tables->prefs, key, current.value_or(""), value); !put) {
-        err << "tallyrate-cli: cannot set '" << w[1] << "': " << put.error << "\n";
+    if (const rova::Status put = store::putPref(tables->prefs, key, current.value_or(""), value); !put) {
+        err << "tallyrate-cli: cannot set '" << w[1] << "': " << put.error() << "\n";
         return 1;
     }
     const store::SaveResult saved =
-        store::SaveDBs(tables->loans, tables->loanFile, tables->prefs, tables->prefsFile);
+        store::saveTables(tables->loans, tables->loanFile, tables->prefs, tables->prefsFile);
     for (const auto& failure : saved.failures)
         err << "tallyrate-cli: " << failure.error << "\n";
     return saved.ok() ? 0 : 1;

@@ -70,7 +70,7 @@ std::string buildCdbHeaderFrom(std::optional<std::string_view> fileBytes, std::s
 
 // The same for the file at path as it is on disk; a file that does not exist or cannot be read counts
 // as no file.
-std::string BuildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
+std::string buildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
                            char typeLetter);
 
 // The ".cdi" companion of a ".cdb" file's bytes: every record loses its handheld identity and is
@@ -81,7 +81,7 @@ std::string cdiCopyBytes(std::string_view cdbBytes);
 std::filesystem::path cdiPathFor(const std::filesystem::path& cdbPath);
 // Writes the ".cdi" companion of the file at path. Nothing is done, successfully, when there is no
 // such file.
-WriteResult WriteCdiCopy(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
+WriteResult writeCdiCopy(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
 
 // Why a table could not be loaded, in the terms the error report needs: the activity, the extra text
 // that names the file, and the system's error. The table that came with it is empty but usable.

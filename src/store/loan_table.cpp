@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kKeyLength = 200;
 constexpr std::size_t kSpareLength = 1;
-// How much of a name UniqueName keeps in front of its " #n" suffix.
+// How much of a name uniqueName keeps in front of its " #n" suffix.
 constexpr std::size_t kUniqueBaseLength = 56;
 
 // Every backslash-n (either letter case) becomes CR LF.
@@ -110,7 +110,7 @@ WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path, Fi
     return saveTableFile(table, path, writer, loanFileBytes);
 }
 
-std::string MakeKey(std::string_view text) {
+std::string makeKey(std::string_view text) {
     std::string key;
     key.reserve(text.size());
     for (const char c : text)
@@ -119,7 +119,7 @@ std::string MakeKey(std::string_view text) {
     return lowerCase(key);
 }
 
-std::string UniqueName(CdbTable& table, std::string_view name) {
+std::string uniqueName(CdbTable& table, std::string_view name) {
     std::string candidate(name);
     if (table.recordCount() == 0)
         return candidate;
@@ -130,7 +130,7 @@ std::string UniqueName(CdbTable& table, std::string_view name) {
     const std::size_t width = nameField ? table.fields()[*nameField].maxLength : std::string::npos;
     const std::string_view base = name.substr(0, kUniqueBaseLength);
     table.moveFirst();
-    bool found = table.findValue(*key, MakeKey(candidate));
+    bool found = table.findValue(*key, makeKey(candidate));
     // Each suffix gives a key of its own, so counting ends once the used ones are passed.
     for (std::size_t n = 2; found; ++n) {
         const std::string suffix = " #" + std::to_string(n);
@@ -139,7 +139,7 @@ std::string UniqueName(CdbTable& table, std::string_view name) {
             kept = kept.substr(0, width > suffix.size() ? width - suffix.size() : 0);
         candidate = std::string(kept) + suffix;
         table.moveFirst();
-        found = table.findValue(*key, MakeKey(candidate));
+        found = table.findValue(*key, makeKey(candidate));
     }
     return candidate;
 }

@@ -88,7 +88,7 @@ WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path, F
     return saveTableFile(table, path, writer, prefsFileBytes);
 }
 
-std::optional<std::string> GetPref(CdbTable& table, std::string_view key) {
+std::optional<std::string> getPref(CdbTable& table, std::string_view key) {
     if (table.recordCount() == 0)
         return std::nullopt;
     table.moveFirst();
@@ -97,7 +97,7 @@ std::optional<std::string> GetPref(CdbTable& table, std::string_view key) {
     return table.value(kStr1);
 }
 
-Status PutPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value) {
+Status putPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value) {
     if (value == previous)
         return {};
     bool found = false;

@@ -46,13 +46,13 @@ WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path,
 
 // The PrefsStr1 of the first visible row (in the table's order) whose key equals key without regard to
 // case; std::nullopt when there is none, and the caller keeps its own default.
-std::optional<std::string> GetPref(CdbTable& table, std::string_view key);
+std::optional<std::string> getPref(CdbTable& table, std::string_view key);
 
 // Sets the preference's PrefsStr1 to value unless value equals previous (exactly). A missing row is
 // added as created on the PC (REC_ID "0x00000000", STATUS "0x0008", empty texts and numbers 0); an
 // unchanged row ("0x0000") becomes changed ("0x0004"); other statuses stay. A value or key too long
 // for its field is an error and changes nothing.
-Status PutPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value);
+Status putPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value);
 
 // The start-up cleaning of repeated keys, on a preferences file's bytes. Header lines and lines that
 // hold "0x0002" stay as they are; lines of 5 characters or fewer are dropped; a line whose key (the

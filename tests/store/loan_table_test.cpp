@@ -259,21 +259,21 @@ TEST(LoanTable, MakeKeyDropsStarsAndApostrophesAndLowersCase) {
     const std::pair<const char*, const char*> cases[] = {
         {"O'Brien *Refi*", "obrien refi"}, {"**''*", ""}, {"\xC9LAN Vital", "\xE9lan vital"}, {"", ""}};
     for (const auto& [name, key] : cases)
-        EXPECT_EQ(MakeKey(name), key) << name;
+        EXPECT_EQ(makeKey(name), key) << name;
 }
 
 TEST(LoanTable, UniqueNameCountsPastTakenSuffixes) {
     CdbTable t = makeLoanTable(catalogue());
-    EXPECT_EQ(UniqueName(t, "Smith"), "Smith") << "an empty table needs no search";
+    EXPECT_EQ(uniqueName(t, "Smith"), "Smith") << "an empty table needs no search";
     addLoan(t, "smith");
     addLoan(t, "Smith #2");
     ASSERT_TRUE(t.setFilter(kRecordFilter));
-    EXPECT_EQ(UniqueName(t, "Smith"), "Smith #3");
-    EXPECT_EQ(UniqueName(t, "Jones"), "Jones");
+    EXPECT_EQ(uniqueName(t, "Smith"), "Smith #3");
+    EXPECT_EQ(uniqueName(t, "Jones"), "Jones");
 
     addLoan(t, "Gone", kStatusDeleted);
     ASSERT_TRUE(t.setFilter(kRecordFilter));
-    EXPECT_EQ(UniqueName(t, "Gone"), "Gone") << "a deleted record's name may be used again";
+    EXPECT_EQ(uniqueName(t, "Gone"), "Gone") << "a deleted record's name may be used again";
 }
 
 TEST(LoanTable, UniqueNameNeverReturnsANameInUse) {
@@ -281,8 +281,8 @@ TEST(LoanTable, UniqueNameNeverReturnsANameInUse) {
     ASSERT_TRUE(t.setFilter(kRecordFilter));
     std::set<std::string> keys;
     for (int i = 0; i < 120; ++i) {
-        const std::string name = UniqueName(t, "Smith");
-        EXPECT_TRUE(keys.insert(MakeKey(name)).second) << name;
+        const std::string name = uniqueName(t, "Smith");
+        EXPECT_TRUE(keys.insert(makeKey(name)).second) << name;
         addLoan(t, name);
     }
     t.moveFirst();
@@ -296,7 +296,7 @@ TEST(LoanTable, UniqueNameFitsTheNameField) {
     const std::string fifty(50, 'n');
     addLoan(t, fifty);
     for (int i = 0; i < 11; ++i) {
-        const std::string name = UniqueName(t, fifty);
+        const std::string name = uniqueName(t, fifty);
         ASSERT_LE(name.size(), 50u) << name;
         addLoan(t, name);
     }

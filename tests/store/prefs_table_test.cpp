@@ -77,47 +77,47 @@ TEST(PrefsTable, BadNumbersAndMissingSeparatorsLeaveFieldsEmpty) {
 
 TEST(PrefsTable, GetPrefFindsTheFirstVisibleRowWithoutRegardToCase) {
     CdbTable empty = prefsFrom("");
-    EXPECT_FALSE(GetPref(empty, "password"));
+    EXPECT_FALSE(getPref(empty, "password"));
 
     CdbTable t = prefsFrom(kHeader + "0x1,0x0002,\"escrow_tax\",\"9\",\"\",\"\",0,0,0\r\n" +
                            "0x2,0x0000,\"Escrow_Tax\",\"3\",\"\",\"\",0,0,0\r\n" +
                            "0x3,0x0000,\"amort_col1\",\"Int\",\"\",\"\",0,0,0\r\n");
-    EXPECT_EQ(GetPref(t, "escrow_tax"), "3") << "the deleted row does not count";
-    EXPECT_EQ(GetPref(t, "AMORT_COL1"), "Int");
-    EXPECT_FALSE(GetPref(t, "amort_col2"));
-    EXPECT_FALSE(GetPref(t, "it's"));
+    EXPECT_EQ(getPref(t, "escrow_tax"), "3") << "the deleted row does not count";
+    EXPECT_EQ(getPref(t, "AMORT_COL1"), "Int");
+    EXPECT_FALSE(getPref(t, "amort_col2"));
+    EXPECT_FALSE(getPref(t, "it's"));
 }
 
 TEST(PrefsTable, PutPrefMarksChangesForTheNextSynchronisation) {
     CdbTable t = prefsFrom(kHeader + "0x00B20001,0x0000,\"escrow_tax\",\"2\",\"s2\",\"s3\",1,2,3\r\n" +
                            "0x00000000,0x0008,\"escrow_ins\",\"14\",\"\",\"\",0,0,0\r\n");
 
-    ASSERT_TRUE(PutPref(t, "escrow_tax", "2", "2"));
+    ASSERT_TRUE(putPref(t, "escrow_tax", "2", "2"));
     EXPECT_EQ(lineOf(t, "escrow_tax"), "0x00B20001,0x0000,\"escrow_tax\",\"2\",\"s2\",\"s3\",1,2,3")
         << "an unchanged value touches nothing";
 
-    ASSERT_TRUE(PutPref(t, "ESCROW_TAX", "2", "3"));
+    ASSERT_TRUE(putPref(t, "ESCROW_TAX", "2", "3"));
     EXPECT_EQ(lineOf(t, "escrow_tax"), "0x00B20001,0x0004,\"escrow_tax\",\"3\",\"s2\",\"s3\",1,2,3");
 
-    ASSERT_TRUE(PutPref(t, "escrow_ins", "14", "12"));
+    ASSERT_TRUE(putPref(t, "escrow_ins", "14", "12"));
     EXPECT_EQ(lineOf(t, "escrow_ins"), "0x00000000,0x0008,\"escrow_ins\",\"12\",\"\",\"\",0,0,0");
 
-    ASSERT_TRUE(PutPref(t, "password", "", "s\"cret"));
+    ASSERT_TRUE(putPref(t, "password", "", "s\"cret"));
     EXPECT_EQ(lineOf(t, "password"), "0x00000000,0x0008,\"password\",\"s\"\"cret\",\"\",\"\",0,0,0");
-    EXPECT_EQ(GetPref(t, "password"), "s\"cret");
+    EXPECT_EQ(getPref(t, "password"), "s\"cret");
     EXPECT_EQ(t.recordCount(), 3u);
 
     CdbTable empty = prefsFrom("");
-    ASSERT_TRUE(PutPref(empty, "currency_symbol", "$", "\x80"));
-    EXPECT_EQ(GetPref(empty, "currency_symbol"), "\x80");
+    ASSERT_TRUE(putPref(empty, "currency_symbol", "$", "\x80"));
+    EXPECT_EQ(getPref(empty, "currency_symbol"), "\x80");
 }
 
 TEST(PrefsTable, PutPrefWithAValueTooLongChangesNothing) {
     CdbTable t = prefsFrom(kHeader + "0x1,0x0000,\"amort_col0\",\"M.YY\",\"\",\"\",0,0,0\r\n");
-    EXPECT_FALSE(PutPref(t, "amort_col0", "M.YY", std::string(201, 'x')));
+    EXPECT_FALSE(putPref(t, "amort_col0", "M.YY", std::string(201, 'x')));
     EXPECT_EQ(lineOf(t, "amort_col0"), "0x1,0x0000,\"amort_col0\",\"M.YY\",\"\",\"\",0,0,0");
-    EXPECT_FALSE(PutPref(t, "new_key", "", std::string(201, 'x')));
-    EXPECT_FALSE(PutPref(t, std::string(201, 'k'), "", "v"));
+    EXPECT_FALSE(putPref(t, "new_key", "", std::string(201, 'x')));
+    EXPECT_FALSE(putPref(t, std::string(201, 'k'), "", "v"));
     EXPECT_EQ(t.storedRecordCount(), 1u);
 }
 
@@ -145,7 +145,7 @@ TEST(PrefsTable, RepeatedNeighbouringKeysAreMarkedDeleted) {
               "0x6,0x0000,\"password\",\"not a neighbour\",\"\",\"\",0,0,0\r\n");
 
     CdbTable t = prefsFrom(cleanRepeatedPrefsKeys(file));
-    EXPECT_EQ(GetPref(t, "password"), "first") << "the first of the run stays active";
+    EXPECT_EQ(getPref(t, "password"), "first") << "the first of the run stays active";
 }
 
 TEST(PrefsTable, CleaningRewritesTheFileOnlyWhenNeededAndSafely) {

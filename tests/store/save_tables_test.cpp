@@ -1,6 +1,6 @@
 #include "common/temp_dir.h"
 #include "store/prefs_table.h"
-#include "store/save_dbs.h"
+#include "store/save_tables.h"
 #include "store_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ struct DataFolder {
     }
 };
 
-TEST(SaveDBs, WritesBothFilesWholeAndPutsTheFiltersBack) {
+TEST(SaveTables, WritesBothFilesWholeAndPutsTheFiltersBack) {
     DataFolder data;
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile);
+    const SaveResult r = saveTables(data.loans, data.loanFile, data.prefs, data.prefsFile);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(readFile(data.loanFile), readFile(fixture("loans_synced_saved.cdb")));
     EXPECT_EQ(readFile(data.prefsFile), readFile(fixture("prefs_synced_saved.cdb")));
@@ -50,12 +50,12 @@ TEST(SaveDBs, WritesBothFilesWholeAndPutsTheFiltersBack) {
         << "no scratch files are left behind";
 }
 
-TEST(SaveDBs, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
+TEST(SaveTables, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
     DataFolder data;
     // Room for the preferences file but not for the loan file.
     const std::size_t loanSize = readFile(fixture("loans_synced_saved.cdb")).size();
     test::FullDiskWriter disk(loanSize - 1);
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile, disk);
+    const SaveResult r = saveTables(data.loans, data.loanFile, data.prefs, data.prefsFile, disk);
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_EQ(r.failures[0].file, data.loanFile);
     EXPECT_NE(r.failures[0].error.find("No space left on device"), std::string::npos) << r.failures[0].error;
@@ -65,18 +65,18 @@ TEST(SaveDBs, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
     EXPECT_EQ(disk.attempts, (std::vector<std::filesystem::path>{data.loanFile, data.prefsFile}));
 
     test::FullDiskWriter full(10);
-    const SaveResult both = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile, full);
+    const SaveResult both = saveTables(data.loans, data.loanFile, data.prefs, data.prefsFile, full);
     ASSERT_EQ(both.failures.size(), 2u);
     EXPECT_EQ(both.failures[1].file, data.prefsFile);
     EXPECT_EQ(data.loans.filter(), kRecordFilter) << "the filter is put back after a failure too";
 }
 
-TEST(SaveDBs, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved) {
+TEST(SaveTables, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved) {
     DataFolder data;
     std::filesystem::remove(data.loanFile);
     std::filesystem::create_directory(data.loanFile);
     writeFile(data.loanFile / "inside.txt", "kept");
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile);
+    const SaveResult r = saveTables(data.loans, data.loanFile, data.prefs, data.prefsFile);
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_EQ(r.failures[0].file, data.loanFile);
     EXPECT_FALSE(r.failures[0].error.empty());
@@ -84,25 +84,25 @@ TEST(SaveDBs, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved) {
     EXPECT_EQ(readFile(data.prefsFile), readFile(fixture("prefs_synced_saved.cdb")));
 }
 
-TEST(SaveDBs, AReadOnlyFolderKeepsBothFiles) {
+TEST(SaveTables, AReadOnlyFolderKeepsBothFiles) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders; the full-disk and folder cases cover this";
     DataFolder data;
     ::chmod(data.dir.path().c_str(), 0500);
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile);
+    const SaveResult r = saveTables(data.loans, data.loanFile, data.prefs, data.prefsFile);
     ::chmod(data.dir.path().c_str(), 0700);
     EXPECT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(readFile(data.loanFile), data.loanBytes);
     EXPECT_EQ(readFile(data.prefsFile), data.prefsBytes);
 }
 
-TEST(SaveDBs, MissingFilesAreCreatedWithAWholeHeader) {
+TEST(SaveTables, MissingFilesAreCreatedWithAWholeHeader) {
     TempDir dir;
     CdbTable loans = makeLoanTable(catalogue());
     CdbTable prefs = makePrefsTable();
     test::addLoan(loans, "Smith");
-    ASSERT_TRUE(PutPref(prefs, "escrow_tax", "2", "3"));
-    ASSERT_TRUE(SaveDBs(loans, dir / kLoanFileName, prefs, dir / kPrefsFileName).ok());
+    ASSERT_TRUE(putPref(prefs, "escrow_tax", "2", "3"));
+    ASSERT_TRUE(saveTables(loans, dir / kLoanFileName, prefs, dir / kPrefsFileName).ok());
     std::string emptyFields; // Price to Other3
     for (int i = 0; i < 21; ++i)
         emptyFields += ",\"\"";

@@ -1,11 +1,11 @@
-#include "save_dbs.h"
+#include "save_tables.h"
 
 #include "loan_table.h"
 #include "prefs_table.h"
 
 namespace rova::store {
 
-SaveResult SaveDBs(CdbTable& loans, const std::filesystem::path& loanFile, CdbTable& prefs,
+SaveResult saveTables(CdbTable& loans, const std::filesystem::path& loanFile, CdbTable& prefs,
                    const std::filesystem::path& prefsFile, FileWriter& writer) {
     SaveResult result;
     if (const WriteResult r = saveLoanTable(loans, loanFile, writer); !r)

@@ -25,7 +25,7 @@ struct SaveResult {
 // table's current order, deleted records included, with each table's filter put back afterwards.
 // Each file goes through writer, so a file that cannot be written keeps its old contents; the
 // preferences file is still written when the loan file failed. The result lists the files that failed.
-SaveResult SaveDBs(CdbTable& loans, const std::filesystem::path& loanFile, CdbTable& prefs,
+SaveResult saveTables(CdbTable& loans, const std::filesystem::path& loanFile, CdbTable& prefs,
                    const std::filesystem::path& prefsFile, FileWriter& writer = defaultFileWriter());
 
 } // namespace rova::store
