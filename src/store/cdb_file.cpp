@@ -248,7 +248,7 @@ LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, con
     LoadedTable result{std::move(table), std::nullopt};
     const FileBytes file = readFileBytes(path);
     if (!file.ok()) {
-        result.failure = LoadFailure{activity, loadFailureText(path), file.error, !file.exists};
+        result.failure = LoadFailure{activity, loadFailureText(path), file.error, !file.exists, path};
         return result;
     }
     readRecords(result.table, file.bytes);

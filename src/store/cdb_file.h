@@ -90,6 +90,7 @@ struct LoadFailure {
     std::string extraText;
     std::error_code error;
     bool fileMissing = false;
+    std::filesystem::path file;
 };
 
 // A table as loaded from its file, with the failure if the file could not be read.
