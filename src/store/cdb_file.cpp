@@ -243,18 +243,6 @@ std::string tableFileBytes(CdbTable& table, std::optional<std::string_view> exis
     return out;
 }
 
-LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,
-                          void (*readRecords)(CdbTable&, std::string_view)) {
-    LoadedTable result{std::move(table), std::nullopt};
-    const FileBytes file = readFileBytes(path);
-    if (!file.ok()) {
-        result.failure = LoadFailure{activity, loadFailureText(path), file.error, !file.exists, path};
-        return result;
-    }
-    readRecords(result.table, file.bytes);
-    return result;
-}
-
 WriteResult saveTableFile(CdbTable& table, const std::filesystem::path& path, FileWriter& writer,
                           std::string (*fileBytes)(CdbTable&, std::optional<std::string_view>)) {
     const FileBytes existing = readFileBytes(path);

@@ -58,7 +58,7 @@ Result<std::optional<std::string>, LoadFailure> readDataFile(const fs::path& pat
     if (!file.exists)
         return std::optional<std::string>();
     if (!file.ok())
-        return Failed{LoadFailure{activity, loadFailureText(path), file.error, false, path}};
+        return Failed{LoadFailure{activity, loadFailureText(path), file.error, path}};
     return std::optional<std::string>(std::move(file.bytes));
 }
 

@@ -8,7 +8,6 @@
 #include "cdb_file.h"
 #include "cdb_table.h"
 #include "loan_table.h"
-#include "save_tables.h"
 #include "support/atomic_file.h"
 #include "support/result.h"
 
@@ -18,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +40,12 @@ FileFingerprint fingerprintOf(const std::filesystem::path& path, std::optional<s
 // The fingerprint of the file at path as it is now; a file that cannot be read counts as changed
 // from any earlier state (its hash is left unset).
 FileFingerprint currentFingerprint(const std::filesystem::path& path);
+
+// A file the save could not write, and why (for the user).
+struct SaveFailure {
+    std::filesystem::path file;
+    std::string error;
+};
 
 // What to do with a data file that another program changed since it was loaded.
 enum class ChangedFile {

@@ -102,10 +102,6 @@ std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> exist
     return tableFileBytes(table, existingFile, kLoanTypeLetter, loanRecordLine, 160);
 }
 
-LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue) {
-    return loadTableFile(makeLoanTable(catalogue), path, kLoanLoadActivity, readLoanRecords);
-}
-
 WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
     return saveTableFile(table, path, writer, loanFileBytes);
 }

@@ -50,10 +50,6 @@ std::string loanRecordLine(const CdbTable& table);
 // table's filter is put back afterwards, and the table is on its first record.
 std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> existingFile);
 
-// Builds the loan table and loads the file at path. When the file cannot be read the failure names the
-// activity "loading data source 1" and the file; the table is then empty.
-LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue);
-
 // Writes the loan table over the file at path through writer (the header keeps the lines of the file
 // on disk). On failure the file on disk is left as it was.
 WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path,

@@ -80,10 +80,6 @@ std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> exis
     return tableFileBytes(table, existingFile, kPrefsTypeLetter, prefsRecordLine);
 }
 
-LoadedTable loadPrefsTable(const std::filesystem::path& path) {
-    return loadTableFile(makePrefsTable(), path, kPrefsLoadActivity, readPrefsRecords);
-}
-
 WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
     return saveTableFile(table, path, writer, prefsFileBytes);
 }
@@ -149,18 +145,6 @@ std::string cleanRepeatedPrefsKeys(std::string_view fileBytes) {
         out += kCrLf;
     }
     return out;
-}
-
-WriteResult cleanPrefsFile(const std::filesystem::path& path, FileWriter& writer) {
-    const FileBytes file = readFileBytes(path);
-    if (!file.exists)
-        return {};
-    if (!file.ok())
-        return {false, "Cannot read " + path.string() + ": " + file.error.message()};
-    const std::string cleaned = cleanRepeatedPrefsKeys(file.bytes);
-    if (cleaned == file.bytes)
-        return {};
-    return writer.write(path, cleaned);
 }
 
 } // namespace rova::store

@@ -35,10 +35,6 @@ std::string prefsRecordLine(const CdbTable& table);
 // The bytes of a preferences file for the table, as loanFileBytes does for the loan table.
 std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> existingFile);
 
-// Builds the preferences table and loads the file at path; a failure names the activity
-// "loading data source prefs" and the file.
-LoadedTable loadPrefsTable(const std::filesystem::path& path);
-
 // Writes the preferences table over the file at path through writer; on failure the file is left as
 // it was.
 WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path,
@@ -59,9 +55,5 @@ Status putPref(CdbTable& table, std::string_view key, std::string_view previous,
 // first quoted field) equals that of the line before it that took part is marked deleted. Every line
 // is written with CR LF. A line whose key cannot be cut out stays as it is and takes no part.
 std::string cleanRepeatedPrefsKeys(std::string_view fileBytes);
-
-// Cleans the preferences file at path in place, through writer. A missing file needs no cleaning; the
-// file is rewritten only when the cleaning changed it.
-WriteResult cleanPrefsFile(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
 
 } // namespace rova::store

@@ -17,11 +17,13 @@ using store::DataService;
 class FailingWriter : public FileWriter {
 public:
     WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
+        ++attempts;
         if (fail)
             return {false, "The disk is full."};
         return AtomicFileWriter().write(target, bytes);
     }
     bool fail = false;
+    int attempts = 0;
 };
 
 class DataServiceTest : public ::testing::Test {
@@ -165,6 +167,35 @@ TEST_F(DataServiceTest, TheLoanTableIsShownByKeyWithoutDeletedRecords) {
         keys += table->value("Key") + " ";
     EXPECT_EQ(keys, "jones smith ");
     EXPECT_EQ(table->storedRecordCount(), 3u);
+}
+
+TEST_F(DataServiceTest, APreferencesFileThatCannotBeReadIsALoadFailure) {
+    std::filesystem::create_directories(prefs());
+    DataService files(dir.path(), writer);
+    const auto loaded = files.loadTables(catalogue.loanFields(), store::PrefsCleaning::InMemory);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().activity, "loading data source prefs");
+    EXPECT_EQ(loaded.error().file, prefs());
+    EXPECT_TRUE(loaded.error().error);
+}
+
+TEST_F(DataServiceTest, ACleaningThatCannotBeWrittenLeavesTheFileAsItWas) {
+    const std::string header = "#CDBID: CASL\r\n";
+    const std::string clean = header + "0x1,0x0000,\"a\",\"1\",\"\",\"\",0,0,0\r\n";
+    writeFile(prefs(), clean);
+    writer.fail = true;
+    DataService files(dir.path(), writer);
+    ASSERT_TRUE(files.loadPrefs(store::PrefsCleaning::RewriteFile));
+    EXPECT_EQ(writer.attempts, 0) << "a clean file is not rewritten";
+
+    const std::string repeated = clean + "0x2,0x0000,\"a\",\"2\",\"\",\"\",0,0,0\r\n";
+    writeFile(prefs(), repeated);
+    auto table = files.loadPrefs(store::PrefsCleaning::RewriteFile);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(writer.attempts, 1);
+    EXPECT_EQ(readFile(prefs()), repeated);
+    EXPECT_FALSE(files.prefsFileChanged()) << "the file is still the one read";
+    EXPECT_EQ(table->recordCount(), 1u) << "the table is cleaned all the same";
 }
 
 } // namespace

@@ -44,9 +44,7 @@ TEST(LoanTable, FieldsFollowTheCatalogue) {
 }
 
 TEST(LoanTable, LoadsASynchronisedFile) {
-    LoadedTable loaded = loadLoanTable(fixture("loans_synced.cdb"), catalogue());
-    ASSERT_TRUE(loaded.ok());
-    CdbTable& t = loaded.table;
+    CdbTable t = loansFrom(readFile(fixture("loans_synced.cdb")));
     EXPECT_EQ(t.recordCount(), 4u);
     ASSERT_TRUE(t.setFilter(kRecordFilter));
     EXPECT_EQ(t.recordCount(), 3u) << "the deleted record is hidden";
@@ -73,17 +71,16 @@ TEST(LoanTable, LoadAndSaveGiveTheExpectedBytes) {
     TempDir dir;
     const auto path = dir / kLoanFileName;
     writeFile(path, readFile(fixture("loans_synced.cdb")));
-    LoadedTable loaded = loadLoanTable(path, catalogue());
-    ASSERT_TRUE(loaded.ok());
-    ASSERT_TRUE(loaded.table.setFilter(kRecordFilter));
-    ASSERT_TRUE(saveLoanTable(loaded.table, path));
+    CdbTable loaded = loansFrom(readFile(path));
+    ASSERT_TRUE(loaded.setFilter(kRecordFilter));
+    ASSERT_TRUE(saveLoanTable(loaded, path));
     EXPECT_EQ(readFile(path), readFile(fixture("loans_synced_saved.cdb")));
-    EXPECT_EQ(loaded.table.filter(), kRecordFilter) << "the filter is put back";
-    EXPECT_EQ(loaded.table.recordCount(), 3u);
+    EXPECT_EQ(loaded.filter(), kRecordFilter) << "the filter is put back";
+    EXPECT_EQ(loaded.recordCount(), 3u);
 
     // Saving what was saved changes nothing.
-    LoadedTable again = loadLoanTable(path, catalogue());
-    ASSERT_TRUE(saveLoanTable(again.table, path));
+    CdbTable again = loansFrom(readFile(path));
+    ASSERT_TRUE(saveLoanTable(again, path));
     EXPECT_EQ(readFile(path), readFile(fixture("loans_synced_saved.cdb")));
 }
 
@@ -225,34 +222,12 @@ TEST(LoanTable, EmptyAndHeaderOnlyFilesGiveAnEmptyTable) {
     const auto path = dir / kLoanFileName;
     for (const std::string& bytes : {std::string(), kHeader, freshCdbHeader(5, 20, 'S')}) {
         writeFile(path, bytes);
-        LoadedTable loaded = loadLoanTable(path, catalogue());
-        ASSERT_TRUE(loaded.ok());
-        EXPECT_EQ(loaded.table.recordCount(), 0u);
-        EXPECT_TRUE(loaded.table.eof());
-        ASSERT_TRUE(saveLoanTable(loaded.table, path));
+        CdbTable loaded = loansFrom(readFile(path));
+        EXPECT_EQ(loaded.recordCount(), 0u);
+        EXPECT_TRUE(loaded.eof());
+        ASSERT_TRUE(saveLoanTable(loaded, path));
         EXPECT_EQ(readFile(path), freshCdbHeader(0, 23, 'S') + "\r\n");
     }
-}
-
-TEST(LoanTable, FileThatCannotBeReadIsALoadFailureNamingTheFile) {
-    TempDir dir;
-    const auto missing = dir / kLoanFileName;
-    LoadedTable loaded = loadLoanTable(missing, catalogue());
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure->activity, "loading data source 1");
-    EXPECT_EQ(loaded.failure->extraText,
-              "If this is a new install, try synchronizing your handheld again. Also, you may need the MDAC "
-              "update from our support page.\r\n\r\nFilename = " +
-                  missing.string());
-    EXPECT_TRUE(loaded.failure->fileMissing);
-    EXPECT_EQ(loaded.failure->error, std::errc::no_such_file_or_directory);
-    EXPECT_EQ(loaded.table.recordCount(), 0u);
-
-    std::filesystem::create_directory(missing);
-    loaded = loadLoanTable(missing, catalogue());
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_FALSE(loaded.failure->fileMissing);
-    EXPECT_TRUE(loaded.failure->error);
 }
 
 TEST(LoanTable, MakeKeyDropsStarsAndApostrophesAndLowersCase) {

@@ -36,9 +36,8 @@ TEST(PrefsTable, LoadAndSaveGiveTheExpectedBytes) {
     TempDir dir;
     const auto path = dir / kPrefsFileName;
     writeFile(path, readFile(fixture("prefs_synced.cdb")));
-    LoadedTable loaded = loadPrefsTable(path);
-    ASSERT_TRUE(loaded.ok());
-    CdbTable& t = loaded.table;
+    CdbTable t = makePrefsTable();
+    readPrefsRecords(t, readFile(path));
     EXPECT_EQ(t.recordCount(), 5u);
     t.moveFirst();
     t.moveNext();
@@ -146,37 +145,6 @@ TEST(PrefsTable, RepeatedNeighbouringKeysAreMarkedDeleted) {
 
     CdbTable t = prefsFrom(cleanRepeatedPrefsKeys(file));
     EXPECT_EQ(getPref(t, "password"), "first") << "the first of the run stays active";
-}
-
-TEST(PrefsTable, CleaningRewritesTheFileOnlyWhenNeededAndSafely) {
-    TempDir dir;
-    const auto path = dir / kPrefsFileName;
-    EXPECT_TRUE(cleanPrefsFile(path)) << "no file, nothing to clean";
-    EXPECT_FALSE(std::filesystem::exists(path));
-
-    const std::string clean = kHeader + "0x1,0x0000,\"a\",\"1\",\"\",\"\",0,0,0\r\n";
-    writeFile(path, clean);
-    test::FullDiskWriter noRoom(0);
-    EXPECT_TRUE(cleanPrefsFile(path, noRoom));
-    EXPECT_TRUE(noRoom.attempts.empty()) << "a clean file is not rewritten";
-
-    const std::string repeated = clean + "0x2,0x0000,\"a\",\"2\",\"\",\"\",0,0,0\r\n";
-    writeFile(path, repeated);
-    const WriteResult failed = cleanPrefsFile(path, noRoom);
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(readFile(path), repeated) << "a failed rewrite leaves the file as it was";
-
-    ASSERT_TRUE(cleanPrefsFile(path));
-    EXPECT_EQ(readFile(path), clean + "0x2,0x0002,\"a\",\"2\",\"\",\"\",0,0,0\r\n");
-}
-
-TEST(PrefsTable, FileThatCannotBeReadIsALoadFailureNamingTheFile) {
-    TempDir dir;
-    const LoadedTable loaded = loadPrefsTable(dir / kPrefsFileName);
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure->activity, "loading data source prefs");
-    EXPECT_TRUE(loaded.failure->extraText.ends_with("\r\n\r\nFilename = " + (dir / kPrefsFileName).string()));
-    EXPECT_TRUE(loaded.failure->fileMissing);
 }
 
 } // namespace

@@ -194,7 +194,7 @@ TEST(SaveRecordEdit, AShownRecordNoLongerInTheTableIsStoredAgainAsNew) {
     CdbTable t = shownTable("0x0000");
     RecordEdit edit = editOfSmith(t);
     const std::string keys[] = {"smith"};
-    ASSERT_TRUE(deleteRecords(t, keys)); // another part of the program deleted it meanwhile
+    ASSERT_TRUE(deleteRecords(t, keys));     // another part of the program deleted it meanwhile
     ASSERT_TRUE(t.setFilter(kRecordFilter)); // and the table was shown again
     edit.record.price = "300";
     const auto saved = saveRecordEdit(t, edit);
