@@ -48,15 +48,13 @@ Main::StartResult Main::start() {
                                      support::ini::defaultBackupPath(env_.dataFolder));
         applyInstallType();
 
-        files_ = std::make_unique<DataFiles>(env_.dataFolder / store::kLoanFileName,
-                                             env_.dataFolder / store::kPrefsFileName);
-        (void)store::cleanPrefsFile(files_->prefsFile()); // a failing clean leaves the file as it was
+        files_ = std::make_unique<store::DataService>(env_.dataFolder);
         if (!loadTables()) {
             end = true;
             return;
         }
         if (objDataSourcePrefs1.recordCount() > 0)
-            storedPassword = store::GetPref(objDataSourcePrefs1, "password").value_or("");
+            storedPassword = store::getPref(objDataSourcePrefs1, "password").value_or("");
 
         KillDupes();
         ShowRecords();
@@ -80,26 +78,14 @@ Main::StartResult Main::start() {
 }
 
 bool Main::loadTables() {
-    auto report = [this](const store::LoadFailure& failure) {
+    auto tables = files_->loadTables(catalogue_.loanFields(), store::PrefsCleaning::RewriteFile);
+    if (!tables) {
+        const store::LoadFailure& failure = tables.error();
         reporter_.ReportError(failure.activity, failure.extraText, support::failureFrom(failure.error));
-    };
-    store::LoadedTable prefs = files_->loadPrefs();
-    if (!prefs.ok()) {
-        report(*prefs.failure);
         return false;
     }
-    objDataSourcePrefs1 = std::move(prefs.table);
-    (void)objDataSourcePrefs1.setFilter(recordFilter);
-    (void)objDataSourcePrefs1.setSort(store::kPrefsSort);
-
-    store::LoadedTable loans = files_->loadLoans(catalogue_.loanFields());
-    if (!loans.ok()) {
-        report(*loans.failure);
-        return false;
-    }
-    objDataSource1 = std::move(loans.table);
-    (void)objDataSource1.setSort("Key ASC");
-    (void)objDataSource1.setFilter(recordFilter);
+    objDataSourcePrefs1 = std::move(tables->prefs);
+    objDataSource1 = std::move(tables->loans);
     tablesLoaded_ = true;
     return true;
 }

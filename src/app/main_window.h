@@ -13,7 +13,6 @@
 //   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
 
-#include "app/data_files.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
 #include "exchange/field_catalogue.h"
@@ -22,6 +21,8 @@
 #include "platform/single_instance.h"
 #include "platform/window_watch.h"
 #include "store/cdb_table.h"
+#include "store/data_service.h"
+#include "store/loan_record.h"
 #include "support/environment.h"
 #include "support/error_report.h"
 #include "support/ini_file.h"
@@ -151,7 +152,7 @@ private:
     bool saveAll();
     // A message shown with the normal pointer, even in the middle of an operation.
     Answer ask(const Message& message);
-    ChangedFile askChangedFile(const std::filesystem::path& file);
+    store::ChangedFile askChangedFile(const std::filesystem::path& file);
     void deleteStubFiles();
     void setBusy(bool busy);
 
@@ -162,6 +163,8 @@ private:
     void fieldChanged(const QString& text, const QString& saved);
     std::string dateText() const;
     void saveRecord();
+    // The record as the form shows it, with the key it had when the edit began.
+    store::LoanRecord formRecord() const;
     void deleteRecords();
 
     // Calculations (main_calc.cpp).
@@ -201,7 +204,7 @@ private:
     std::filesystem::path lockFolder_;
     std::unique_ptr<platform::SingleInstance> instance_;
     std::unique_ptr<support::IniFile> ini_;
-    std::unique_ptr<DataFiles> files_;
+    std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
 
     store::CdbTable objDataSource1;      // loans

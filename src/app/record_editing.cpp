@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "platform/qt_text.h"
 #include "store/loan_table.h"
+#include "store/record_rules.h"
 #include "ui_main_window.h"
 
 #include <QSignalBlocker>
@@ -16,13 +17,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-constexpr std::size_t kRecordLimit = 15999;
-
-void must(const store::Status& status) {
-    if (!status)
-        throw std::runtime_error(status.error);
-}
 
 std::string text(const QLineEdit* edit) {
     return fromQString(edit->text());
@@ -70,9 +64,9 @@ void Main::SaveOldVars() {
 void Main::cmdNew_Click() {
     frmReady = false;
     guarded("adding a new record", [this] {
-        if (objDataSource1.recordCount() >= kRecordLimit + 1) {
+        if (objDataSource1.recordCount() >= store::kRecordLimit + 1) {
             prompts_.message({"Database Limit",
-                              "You may not have more than " + std::to_string(kRecordLimit) +
+                              "You may not have more than " + std::to_string(store::kRecordLimit) +
                                   " records.  This is a synchronization limit.",
                               Buttons::Ok, Icon::None});
             return;
@@ -106,111 +100,55 @@ void Main::cmdNewSave_Click() {
     frmReady = true;
 }
 
+store::LoanRecord Main::formRecord() const {
+    store::LoanRecord r;
+    r.recId = text(ui->txtID);
+    r.status = store::RecordStatus::fromText(text(ui->txtStatus));
+    r.key = fromQString(old_.txtKey);
+    r.name = text(ui->txtName);
+    r.note = fromQString(ui->txtNote->storedText());
+    r.price = text(ui->txtPrice);
+    r.down = text(ui->txtDown);
+    r.prin = text(ui->txtPrin);
+    r.length = text(ui->txtLength);
+    r.pmt = text(ui->txtPmt);
+    r.apr = text(ui->txtAPR);
+    r.balloon = text(ui->txtBalloon);
+    r.closing = text(ui->txtClosing);
+    r.points = text(ui->txtPoints);
+    r.tax = joinTypedAmount(text(ui->txtTaxType), text(ui->txtTax));
+    r.ins = joinTypedAmount(text(ui->txtInsType), text(ui->txtIns));
+    r.pmi = joinTypedAmount(text(ui->txtPMIType), text(ui->txtPMI));
+    r.downType = inParentheses(text(ui->cboDown));
+    r.lengthType = inParentheses(text(ui->cboLength));
+    r.pmtType = inParentheses(text(ui->cboPmt));
+    r.uscan = text(ui->cboAPR);
+    r.closingType = inParentheses(text(ui->txtClosingType));
+    r.date = dateText();
+    return r;
+}
+
 void Main::saveRecord() {
-    const std::string name = text(ui->txtName);
-    const std::string oldKey = fromQString(old_.txtKey);
-    const bool nameChanged = ui->txtName->text() != old_.txtName;
-    std::string key = nameChanged ? store::MakeKey(name) : oldKey;
-    if (name.empty()) {
-        prompts_.inform("The Name cannot be blank.\r\n\r\nPlease enter a Name.");
-        return;
-    }
-    std::vector<std::pair<const char*, std::string>> values = {
-        {"Name", name},
-        {"Note", fromQString(ui->txtNote->storedText())},
-        {"Price", text(ui->txtPrice)},
-        {"Down", text(ui->txtDown)},
-        {"Prin", text(ui->txtPrin)},
-        {"Length", text(ui->txtLength)},
-        {"Pmt", text(ui->txtPmt)},
-        {"APR", text(ui->txtAPR)},
-        {"Balloon", text(ui->txtBalloon)},
-        {"Closing", text(ui->txtClosing)},
-        {"Points", text(ui->txtPoints)},
-        {"Tax", joinTypedAmount(text(ui->txtTaxType), text(ui->txtTax))},
-        {"Ins", joinTypedAmount(text(ui->txtInsType), text(ui->txtIns))},
-        {"PMI", joinTypedAmount(text(ui->txtPMIType), text(ui->txtPMI))},
-        {"DownType", inParentheses(text(ui->cboDown))},
-        {"LengthType", inParentheses(text(ui->cboLength))},
-        {"PmtType", inParentheses(text(ui->cboPmt))},
-        {"USCAN", text(ui->cboAPR)},
-        {"ClosingType", inParentheses(text(ui->txtClosingType))},
-        {"Date", dateText()},
-    };
-    store::CdbTable& t = objDataSource1;
-    // Every value must fit its field before anything is changed, so a save never stops half-way.
-    for (const auto& [field, value] : values) {
-        const auto index = t.fieldIndex(field);
-        const std::size_t width = index ? t.fields()[*index].maxLength : 0;
-        if (index && value.size() > width)
-            throw std::runtime_error("The " + std::string(field) + " holds at most " + std::to_string(width) +
-                                     " characters; this one has " + std::to_string(value.size()) + ".");
-    }
-    std::string status = text(ui->txtStatus);
-    std::string recId = text(ui->txtID);
-    const std::string filter = t.filter();
-    if (nameChanged) {
-        if (Mode != "Add") {
-            // A new name retires the old record and stores a new one.
-            t.moveFirst();
-            if (t.findValue("Key", oldKey)) {
-                if (t.value("STATUS") == store::kStatusCreated) {
-                    must(t.deleteCurrent());
-                } else {
-                    must(t.setValue("STATUS", store::kStatusDeleted));
-                    must(t.update());
-                }
-            }
-            Mode = "Add";
-            status = store::kStatusCreated;
-            recId = store::kNewRecordId; // the new record has no handheld identity yet
+    const store::RecordEdit edit{formRecord(),
+                                 Mode == "Add" ? store::EditMode::Adding : store::EditMode::Editing,
+                                 fromQString(old_.txtName)};
+    const auto saved = store::saveRecordEdit(objDataSource1, edit);
+    if (!saved) {
+        if (saved.error().kind == store::SaveError::Kind::BlankName) {
+            prompts_.inform(saved.error().message);
+            return;
         }
-        // Every record, deleted ones too, takes part in making the key unique.
-        t.clearFilter();
-        t.moveFirst();
-        if (t.findValue("Key", key)) {
-            for (int counter = 2;; ++counter) {
-                if (!key.empty())
-                    key.pop_back();
-                key += std::to_string(counter);
-                t.moveFirst();
-                if (!t.findValue("Key", key))
-                    break;
-            }
-        }
-        must(t.setFilter(filter));
+        throw std::runtime_error(saved.error().message);
     }
-    // The record to change is a shown one: a deleted record may carry the same key.
-    if (Mode != "Add") {
-        t.moveFirst();
-        if (!t.findValue("Key", key)) {
-            t.addNew();
-            Mode = "Add";
-        }
-    } else {
-        t.addNew();
-    }
-    const bool keepStatus =
-        status.find("0008") != std::string::npos || Mode == "Add" || status.find("0002") != std::string::npos;
-    values.insert(values.begin(), {{"REC_ID", recId},
-                                   {"STATUS", keepStatus ? status : std::string(store::kStatusChanged)},
-                                   {"Key", key}});
-    for (const auto& [field, value] : values) {
-        if (const store::Status s = t.setValue(field, value); !s) {
-            t.cancelUpdate();
-            must(t.setFilter(filter));
-            throw std::runtime_error(s.error);
-        }
-    }
-    must(t.update());
-    must(t.setFilter(filter));
-    if (Mode == "Add")
+    if (saved->added) {
+        Mode = "Add";
         ShowRecords();
+    }
     // Select the record just saved, by its key: two records may share a name, never a key.
     {
         const QSignalBlocker blockList(ui->lstAll);
         ui->lstAll->clearSelection();
-        const QString shownKey = toQString(key);
+        const QString shownKey = toQString(saved->key);
         for (int i = 0; i < ui->lstKeys->count(); ++i) {
             if (ui->lstKeys->item(i)->text() == shownKey) {
                 ui->lstAll->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
@@ -283,18 +221,13 @@ void Main::deleteRecords() {
         return;
     frmReady = false;
     setBusy(true);
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    for (const int row : rows)
+        keys.push_back(fromQString(ui->lstKeys->item(row)->text()));
+    if (const auto deleted = store::deleteRecords(objDataSource1, keys); !deleted)
+        throw std::runtime_error(deleted.error());
     store::CdbTable& t = objDataSource1;
-    for (const int row : rows) {
-        t.moveFirst();
-        if (!t.findValue("Key", fromQString(ui->lstKeys->item(row)->text())))
-            continue;
-        if (t.value("STATUS") == store::kStatusCreated) {
-            must(t.deleteCurrent());
-        } else {
-            must(t.setValue("STATUS", store::kStatusDeleted));
-            must(t.update());
-        }
-    }
     {
         const QSignalBlocker blockList(ui->lstAll);
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "calc/units.h"
 #include "platform/qt_text.h"
+#include "store/record_rules.h"
 #include "ui_main_window.h"
 
 #include <QSignalBlocker>
@@ -178,25 +179,10 @@ void Main::clearFields() {
 void Main::KillDupes() {
     setBusy(true);
     recordFilter = store::kRecordFilter;
-    (void)objDataSource1.setFilter(recordFilter);
-    (void)objDataSource1.setSort("Key ASC");
-    const auto key = objDataSource1.fieldIndex("Key");
-    const auto status = objDataSource1.fieldIndex("STATUS");
-    std::optional<std::string> previous;
-    for (objDataSource1.moveFirst(); !objDataSource1.eof(); objDataSource1.moveNext()) {
-        const std::string current = objDataSource1.value(*key);
-        if (previous && *previous == current) {
-            if (objDataSource1.value(*status) == store::kStatusCreated) {
-                (void)objDataSource1.deleteCurrent();
-            } else {
-                (void)objDataSource1.setValue(*status, store::kStatusDeleted);
-                (void)objDataSource1.update();
-            }
-            continue; // the first of a run of equal keys survives
-        }
-        previous = current;
-    }
+    const auto retired = store::retireRepeatedKeys(objDataSource1);
     setBusy(false);
+    if (!retired)
+        throw std::runtime_error(retired.error());
 }
 
 void Main::mnuSelectAll_Click() {

@@ -162,10 +162,10 @@ Status CdbTable::setFilter(std::string_view expression) {
     }
     const auto c = parseCondition(expression);
     if (!c)
-        return Status::failure("The filter \"" + std::string(expression) + "\" cannot be read.");
+        return Failed{"The filter \"" + std::string(expression) + "\" cannot be read."};
     const auto field = fieldIndex(c->field);
     if (!field)
-        return Status::failure("The filter names no field of this table: " + std::string(expression));
+        return Failed{"The filter names no field of this table: " + std::string(expression)};
     filter_ = Condition{*field, c->op == "<>", c->value};
     filterText_ = std::string(expression);
     rebuildView();
@@ -194,10 +194,10 @@ Status CdbTable::setSort(std::string_view order) {
         if (equalsNoCase(direction, "DESC"))
             key.descending = true;
         else if (!direction.empty() && !equalsNoCase(direction, "ASC"))
-            return Status::failure("The sort order \"" + std::string(order) + "\" cannot be read.");
+            return Failed{"The sort order \"" + std::string(order) + "\" cannot be read."};
         const auto field = fieldIndex(name);
         if (!field)
-            return Status::failure("The sort order names no field of this table: " + std::string(order));
+            return Failed{"The sort order names no field of this table: " + std::string(order)};
         key.field = *field;
         keys.push_back(key);
     }
@@ -266,10 +266,10 @@ void CdbTable::moveNext() {
 Status CdbTable::find(std::string_view criterion) {
     const auto c = parseCondition(criterion);
     if (!c || c->op == "<>")
-        return Status::failure("The search \"" + std::string(criterion) + "\" cannot be read.");
+        return Failed{"The search \"" + std::string(criterion) + "\" cannot be read."};
     const auto field = fieldIndex(c->field);
     if (!field)
-        return Status::failure("The search names no field of this table: " + std::string(criterion));
+        return Failed{"The search names no field of this table: " + std::string(criterion)};
     findValue(*field, c->value);
     return {};
 }
@@ -360,39 +360,39 @@ std::optional<float> CdbTable::number(std::size_t field) const {
 Status CdbTable::setValue(std::string_view field, std::string_view text) {
     const auto f = fieldIndex(field);
     if (!f)
-        return Status::failure("This table has no field named " + std::string(field) + ".");
+        return Failed{"This table has no field named " + std::string(field) + "."};
     return setValue(*f, text);
 }
 
 Status CdbTable::setValue(std::size_t field, std::string_view text) {
     if (field >= fields_.size())
-        return Status::failure("This table has no such field.");
+        return Failed{"This table has no such field."};
     const FieldDef& def = fields_[field];
     if (def.kind == FieldKind::Number) {
         if (trim(text).empty())
             return setNumber(field, std::nullopt);
         const auto n = parseNumber(text);
         if (!n)
-            return Status::failure("The value \"" + std::string(text) + "\" of the field " + def.name +
-                                   " is not a number.");
+            return Failed{"The value \"" + std::string(text) + "\" of the field " + def.name +
+                          " is not a number."};
         return setNumber(field, n);
     }
     if (!current())
-        return Status::failure("There is no current record.");
+        return Failed{"There is no current record."};
     if (text.size() > def.maxLength)
-        return Status::failure("The value is too long for the field " + def.name + " (at most " +
-                               std::to_string(def.maxLength) + " characters).");
+        return Failed{"The value is too long for the field " + def.name + " (at most " +
+                      std::to_string(def.maxLength) + " characters)."};
     assign(view_[pos_], field, std::string(text), std::nullopt);
     return {};
 }
 
 Status CdbTable::setNumber(std::size_t field, std::optional<float> number) {
     if (field >= fields_.size() || numberSlot_[field] == kNoSlot)
-        return Status::failure("This table has no such number field.");
+        return Failed{"This table has no such number field."};
     if (!current())
-        return Status::failure("There is no current record.");
+        return Failed{"There is no current record."};
     if (number && !std::isfinite(*number))
-        return Status::failure("The field " + fields_[field].name + " takes only finite numbers.");
+        return Failed{"The field " + fields_[field].name + " takes only finite numbers."};
     assign(view_[pos_], field, number ? calc::formatWhole(*number) : std::string(), number);
     return {};
 }
@@ -453,7 +453,7 @@ void CdbTable::endEdit() {
 
 Status CdbTable::update() {
     if (!current())
-        return Status::failure("There is no current record to store.");
+        return Failed{"There is no current record to store."};
     endEdit();
     return {};
 }
@@ -481,7 +481,7 @@ void CdbTable::cancelUpdate() {
 
 Status CdbTable::deleteCurrent() {
     if (!current())
-        return Status::failure("There is no current record to delete.");
+        return Failed{"There is no current record to delete."};
     endEdit();
     removeRecord(view_[pos_]);
     return {};

@@ -16,6 +16,8 @@
 //   empty); moveNext() goes on to the record that followed it.
 #pragma once
 
+#include "support/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,15 +34,6 @@ struct FieldDef {
     std::string name;
     FieldKind kind = FieldKind::Text;
     std::size_t maxLength = 0; // text fields: the most bytes a value may hold
-};
-
-// The outcome of an operation that can fail, with the reason in words for the user.
-struct Status {
-    bool ok = true;
-    std::string error;
-
-    explicit operator bool() const { return ok; }
-    static Status failure(std::string why) { return Status{false, std::move(why)}; }
 };
 
 // Record status (the STATUS column): the synchronisation flag the handheld tools act on.

@@ -49,7 +49,7 @@ TEST(CdbTable, ValueLongerThanItsFieldIsAnErrorAndKeepsTheOldValue) {
     ASSERT_TRUE(t.setValue("Name", "Abcde"));
     const Status tooLong = t.setValue("Name", "Abcdef");
     EXPECT_FALSE(tooLong);
-    EXPECT_NE(tooLong.error.find("Name"), std::string::npos) << tooLong.error;
+    EXPECT_NE(tooLong.error().find("Name"), std::string::npos) << tooLong.error();
     EXPECT_EQ(t.value("Name"), "Abcde");
     EXPECT_FALSE(t.setValue("Missing", "x"));
     EXPECT_EQ(t.value("Missing"), "");
