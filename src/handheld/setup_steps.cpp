@@ -10,11 +10,11 @@
 #include <QVariant>
 #include <algorithm>
 #include <cctype>
-
-#ifndef _WIN32
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 

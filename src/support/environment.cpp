@@ -7,7 +7,11 @@ namespace rova {
 std::chrono::local_seconds systemLocalNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
     localtime_r(&t, &tm);
+#endif
     namespace c = std::chrono;
     const c::local_days date{c::year{tm.tm_year + 1900} / c::month{unsigned(tm.tm_mon + 1)} /
                              c::day{unsigned(tm.tm_mday)}};
