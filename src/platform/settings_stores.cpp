@@ -101,7 +101,7 @@ std::unique_ptr<QSettings> openKey(const std::filesystem::path& file, const QStr
 
 #endif
 
-QVariant SettingsStores::GetRegValue(RegRoot root, const QString& path, const QString& name,
+QVariant SettingsStores::getRegValue(RegRoot root, const QString& path, const QString& name,
                                      const QVariant& defaultValue) const {
 #ifdef Q_OS_WIN
     const auto settings = openKey(root, path, false);
@@ -132,7 +132,7 @@ QVariant SettingsStores::GetRegValue(RegRoot root, const QString& path, const QS
     }
 }
 
-RegWriteResult SettingsStores::SetRegValue(RegRoot root, const QString& path, const QString& name,
+RegWriteResult SettingsStores::setRegValue(RegRoot root, const QString& path, const QString& name,
                                            const QVariant& value) {
 #ifdef Q_OS_WIN
     const auto settings = openKey(root, path, true);
@@ -167,7 +167,7 @@ RegWriteResult SettingsStores::SetRegValue(RegRoot root, const QString& path, co
     return {settings->status() == QSettings::NoError, std::nullopt};
 }
 
-void SettingsStores::EnsureRegKey(RegRoot root, const QString& path) {
+void SettingsStores::ensureRegKey(RegRoot root, const QString& path) {
 #ifdef Q_OS_WIN
     HKEY key = nullptr;
     if (RegOpenKeyExW(hive(root), wide(path), 0, 0, &key) == ERROR_ACCESS_DENIED)

@@ -298,7 +298,7 @@ OpenOutcome openWebPage(const Environment& env, Prompts& prompts, std::string_vi
             return tellOutcome(prompts, OpenOutcome::Failed);
         return tellOutcome(prompts, opener(address));
     } catch (const std::exception& error) {
-        support::ReportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
+        support::reportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
         return OpenOutcome::Failed;
     }
 }
@@ -333,7 +333,7 @@ OpenOutcome openHelpFile(const Environment& env, Prompts& prompts, const std::fi
         }
         return tellOutcome(prompts, opener(QUrl::fromLocalFile(pathToQString(manual))));
     } catch (const std::exception& error) {
-        support::ReportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
+        support::reportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
         return OpenOutcome::Failed;
     }
 }

@@ -18,7 +18,7 @@ std::chrono::local_seconds systemLocalNow() {
     return c::local_seconds{date} + c::hours{tm.tm_hour} + c::minutes{tm.tm_min} + c::seconds{tm.tm_sec};
 }
 
-std::filesystem::path GetSpecialFolder(const Environment& env, SpecialFolder folder) {
+std::filesystem::path specialFolder(const Environment& env, SpecialFolder folder) {
     const std::filesystem::path& path =
         folder == SpecialFolder::Documents ? env.documentsFolder : env.programFilesFolder;
     return path.empty() ? path : path / "";
