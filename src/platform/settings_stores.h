@@ -48,6 +48,8 @@ public:
     void ensureRegKey(RegRoot root, const QString& path);
 
 private:
+    const std::filesystem::path& fileOf(RegRoot root) const;
+
     std::filesystem::path userFile_;
     std::filesystem::path machineFile_;
 };
