@@ -40,14 +40,14 @@ handheld::DataCommandResult Main::runDataCommand(
 void Main::mnuBackup_Click() {
     backupFolder =
         runDataCommand("backing up the databases", [this](const handheld::DataCommandContext& context) {
-            return handheld::Backup(context, backupFolder);
+            return handheld::backUpData(context, backupFolder);
         }).backupFolder;
 }
 
 void Main::mnuRestore_Click() {
     const handheld::DataCommandResult result =
         runDataCommand("restoring data", [this](const handheld::DataCommandContext& context) {
-            return handheld::Restore(context, backupFolder);
+            return handheld::restoreData(context, backupFolder);
         });
     if (!result.restoreDone)
         return;
@@ -58,14 +58,14 @@ void Main::mnuRestore_Click() {
 void Main::mnuTransfer_Click() {
     (void)runDataCommand("transferring data to the handheld",
                          [this](const handheld::DataCommandContext& context) {
-                             return handheld::Transfer(context, handheld::applicationFolder(env_));
+                             return handheld::transferToHandheld(context, handheld::applicationFolder(env_));
                          });
 }
 
 void Main::mnuRetrieve_Click() {
     const handheld::DataCommandResult result = runDataCommand(
         "retrieving data from the handheld", [this](const handheld::DataCommandContext& context) {
-            return handheld::Retrieve(context, handheld::applicationFolder(env_));
+            return handheld::retrieveFromHandheld(context, handheld::applicationFolder(env_));
         });
     if (!result.retrievedFromHandheld)
         return;

@@ -60,8 +60,8 @@ void Main::mnuAbout_Click() {
 }
 
 void Main::mnuReinstallHH_Click() {
-    const handheld::ConfigValues values =
-        handheld::mnuReinstallHH(env_, prompts_, {[this] { Timer1.stop(); }, [this] { Timer1.start(); }});
+    const handheld::ConfigValues values = handheld::reinstallHandheldSoftware(
+        env_, prompts_, {[this] { Timer1.stop(); }, [this] { Timer1.start(); }});
     if (values.dataFolder.empty())
         return;
     // The Palm set-up may have moved the data into the HotSync user's folder: from now on the INI file,

@@ -31,7 +31,7 @@ Main::StartResult Main::start() {
     }
     bool end = false;
     guarded("loading", [&] {
-        handheld::config_registry(env_, prompts_, watchSwitch(Timer1));
+        handheld::configureInstallation(env_, prompts_, watchSwitch(Timer1));
         if (env_.dataFolder.empty())
             throw std::runtime_error("The data folder is not known.");
 

@@ -23,7 +23,7 @@ Main::Main(Environment& env, Prompts& prompts, WindowWatch& watch, std::filesyst
     : QMainWindow(parent), ui(std::make_unique<Ui::Main>()), env_(env), prompts_(prompts), watch_(watch),
       reporter_(env, prompts), lockFolder_(std::move(lockFolder)),
       objDataSource1(store::makeLoanTable(catalogue_.loanFields())),
-      objDataSourcePrefs1(store::makePrefsTable()), engine_(fields_, terms_, prompts) {
+      objDataSourcePrefs1(store::makePrefsTable()), engine_(fields_, terms_) {
     ui->setupUi(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setParent(this);
