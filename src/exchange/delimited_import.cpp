@@ -217,7 +217,7 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
         const std::string key = store::makeKey(fieldCount >= 1 ? values[1] : std::string());
 
         table.addNew();
-        rova::Status stored = table.setValue(store::kRecIdField, store::kNewRecordId);
+        Status stored = table.setValue(store::kRecIdField, store::kNewRecordId);
         if (stored)
             stored = table.setValue(store::kStatusField, store::kStatusCreated);
         if (stored && keyField)
