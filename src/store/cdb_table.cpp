@@ -546,33 +546,16 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
 // ---- adding, committing, deleting ----
 
 void CdbTable::addNew() {
-    endEdit();
-    const auto id = static_cast<std::uint32_t>(records_.size());
     Record r;
     r.cells.resize(fields_.size());
     r.numbers.resize(numberCount_);
-    records_.push_back(std::move(r));
-    unsortedMark_.push_back(0);
-    ++changes_;
-    if (sortedValid_) {
-        unsortedMark_[id] = 1; // merged into the sort order at the next rebuild
-        unsorted_.push_back(id);
-    }
-    ++live_;
-    for (std::size_t f = 0; f < fields_.size(); ++f)
-        indexAdd(f, {}, id);
-    view_.push_back(id);
-    viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
-    ++visible_;
-    pos_ = view_.size() - 1;
+    const std::uint32_t id = append(std::move(r));
     *pending_ = Pending{true, true, id, {}};
 }
 
 void CdbTable::appendRecord(std::vector<std::string> cells) {
-    addNew();
-    *pending_ = Pending{}; // stored at once: nothing to take back
-    const std::uint32_t id = view_[pos_];
-    Record& r = records_[id];
+    Record r;
+    r.numbers.resize(numberCount_);
     cells.resize(fields_.size());
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         std::string& text = cells[f];
@@ -583,12 +566,29 @@ void CdbTable::appendRecord(std::vector<std::string> cells) {
         } else if (text.size() > fields_[f].maxLength) {
             text.clear();
         }
-        if (!text.empty() && indexes_[f]) {
-            indexRemove(f, {}, id);
-            indexAdd(f, text, id);
-        }
     }
     r.cells = std::move(cells);
+    append(std::move(r)); // stored at once: nothing to take back
+}
+
+std::uint32_t CdbTable::append(Record record) {
+    endEdit();
+    const auto id = static_cast<std::uint32_t>(records_.size());
+    records_.push_back(std::move(record));
+    unsortedMark_.push_back(0);
+    ++changes_;
+    if (sortedValid_) {
+        unsortedMark_[id] = 1; // merged into the sort order at the next rebuild
+        unsorted_.push_back(id);
+    }
+    ++live_;
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+        indexAdd(f, records_[id].cells[f], id);
+    view_.push_back(id);
+    viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
+    ++visible_;
+    pos_ = view_.size() - 1;
+    return id;
 }
 
 void CdbTable::beginEdit(std::uint32_t id) {

@@ -143,6 +143,8 @@ private:
     struct Pending;
     struct FieldIndex;
 
+    // Appends the record to the table and to the end of the view, and makes it current.
+    std::uint32_t append(Record record);
     Record* current();
     const Record* current() const;
     void skipRemoved();
