@@ -10,6 +10,7 @@
 #include "store/prefs_table.h"
 #include "support/environment.h"
 #include "support/product.h"
+#include "support/result.h"
 #include "support/text_encoding.h"
 
 #include <ostream>
@@ -49,26 +50,23 @@ struct DataLine {
     std::vector<std::string> words;
     std::optional<std::filesystem::path> data;
     bool help = false;
-    std::string error;
 };
 
-DataLine parse(const std::vector<std::string>& args) {
+// The words and options of a data command; a command line that is not usable fails with the reason.
+Result<DataLine> parse(const std::vector<std::string>& args) {
     DataLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
             line.help = true;
         } else if (a == "--data") {
-            if (i + 1 >= args.size()) {
-                line.error = "option '--data' needs a value";
-                return line;
-            }
+            if (i + 1 >= args.size())
+                return Failed{"option '--data' needs a value"};
             line.data = std::filesystem::path(args[++i]);
         } else if (a.starts_with("--data=")) {
             line.data = std::filesystem::path(a.substr(7));
         } else if (a.starts_with("--")) {
-            line.error = "unknown option '" + a + "'";
-            return line;
+            return Failed{"unknown option '" + a + "'"};
         } else {
             line.words.push_back(a);
         }
@@ -110,9 +108,10 @@ std::optional<std::filesystem::path> userDataFolder() {
 
 int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const DataFolderLookup& defaultFolder) {
-    const DataLine line = parse(args);
-    if (!line.error.empty())
-        return usage(err, kListHelp, line.error);
+    const Result<DataLine> parsed = parse(args);
+    if (!parsed)
+        return usage(err, kListHelp, parsed.error());
+    const DataLine& line = *parsed;
     if (line.help) {
         out << kListHelp;
         return 0;
@@ -137,9 +136,10 @@ int listCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 
 int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const DataFolderLookup& defaultFolder, FileWriter& writer) {
-    const DataLine line = parse(args);
-    if (!line.error.empty())
-        return usage(err, kPrefsHelp, line.error);
+    const Result<DataLine> parsed = parse(args);
+    if (!parsed)
+        return usage(err, kPrefsHelp, parsed.error());
+    const DataLine& line = *parsed;
     if (line.help) {
         out << kPrefsHelp;
         return 0;
