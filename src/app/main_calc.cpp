@@ -12,64 +12,64 @@ using support::fromQString;
 using support::toQString;
 
 void Main::withEngine(const std::function<void()>& work) {
-    fields_ = readLoanFields(*ui);
+    fields_ = readLoanFields(*ui_);
     work();
     // Written from a copy: each write runs change handlers that read the fields again.
     const calc::LoanFields result = fields_;
-    writeLoanFields(result, *ui);
+    writeLoanFields(result, *ui_);
 }
 
 void Main::solve(calc::Unknown unknown) {
     withEngine([this, unknown] { (void)engine_.solve(unknown); });
 }
 
-void Main::updatePrin() {
-    fields_.txtPrice = fromQString(ui->txtPrice->text());
-    fields_.txtDown = fromQString(ui->txtDown->text());
-    fields_.cboDown = fromQString(ui->cboDown->currentText());
+void Main::updateLoanAmount() {
+    fields_.txtPrice = fromQString(ui_->txtPrice->text());
+    fields_.txtDown = fromQString(ui_->txtDown->text());
+    fields_.cboDown = fromQString(ui_->cboDown->currentText());
     engine_.updatePrin();
     const QString prin = toQString(fields_.txtPrin);
-    if (ui->txtPrin->text() != prin)
-        ui->txtPrin->setText(prin);
+    if (ui_->txtPrin->text() != prin)
+        ui_->txtPrin->setText(prin);
 }
 
-void Main::cboDown_Change() {
-    const std::string newType = fromQString(ui->cboDown->currentText());
+void Main::onDownTypeChanged() {
+    const std::string newType = fromQString(ui_->cboDown->currentText());
     bool converted = false;
-    withEngine([&] { converted = engine_.changeDownType(newType, fromQString(downTypeShown_), frmReady); });
+    withEngine([&] { converted = engine_.changeDownType(newType, fromQString(downTypeShown_), ready_); });
     if (converted) {
-        downTypeShown_ = ui->cboDown->currentText();
-        ChangeMode("Edit");
+        downTypeShown_ = ui_->cboDown->currentText();
+        changeMode("Edit");
     }
-    fieldChanged(ui->cboDown->currentText(), old_.cboDown);
+    fieldChanged(ui_->cboDown->currentText(), old_.cboDown);
 }
 
-void Main::chkIntOnly_Click() {
-    withEngine([this] { engine_.setInterestOnly(ui->chkIntOnly->isChecked()); });
-    ui->cmdLengthCalc->setVisible(!ui->chkIntOnly->isChecked());
+void Main::onInterestOnlyClicked() {
+    withEngine([this] { engine_.setInterestOnly(ui_->chkIntOnly->isChecked()); });
+    ui_->cmdLengthCalc->setVisible(!ui_->chkIntOnly->isChecked());
 }
 
-void Main::cmdAdditional_Click() {
-    const std::optional<calc::LoanFields> edited = frmAdditional::edit(readLoanFields(*ui), this);
+void Main::onAdditionalClicked() {
+    const std::optional<calc::LoanFields> edited = frmAdditional::edit(readLoanFields(*ui_), this);
     if (!edited)
         return;
     const std::pair<QLineEdit*, const std::string*> texts[] = {
-        {ui->txtTax, &edited->txtTax},
-        {ui->txtTaxType, &edited->txtTaxType},
-        {ui->txtIns, &edited->txtIns},
-        {ui->txtInsType, &edited->txtInsType},
-        {ui->txtPMI, &edited->txtPMI},
-        {ui->txtPMIType, &edited->txtPMIType},
-        {ui->txtPoints, &edited->txtPoints},
-        {ui->txtClosing, &edited->txtClosing},
-        {ui->txtClosingType, &edited->txtClosingType},
+        {ui_->txtTax, &edited->txtTax},
+        {ui_->txtTaxType, &edited->txtTaxType},
+        {ui_->txtIns, &edited->txtIns},
+        {ui_->txtInsType, &edited->txtInsType},
+        {ui_->txtPMI, &edited->txtPMI},
+        {ui_->txtPMIType, &edited->txtPMIType},
+        {ui_->txtPoints, &edited->txtPoints},
+        {ui_->txtClosing, &edited->txtClosing},
+        {ui_->txtClosingType, &edited->txtClosingType},
     };
     auto isPercent = [](const QString& type) { return type == QStringLiteral("%"); };
     bool changed = false;
     for (const auto& [edit, value] : texts) {
         QString shown = toQString(*value);
-        const bool typeField = edit == ui->txtTaxType || edit == ui->txtInsType || edit == ui->txtPMIType ||
-                               edit == ui->txtClosingType;
+        const bool typeField = edit == ui_->txtTaxType || edit == ui_->txtInsType ||
+                               edit == ui_->txtPMIType || edit == ui_->txtClosingType;
         // A type that is still not a percentage keeps its text ("" and "$" both mean an amount).
         if (typeField && !isPercent(shown) && !isPercent(edit->text()))
             shown = edit->text();
@@ -77,17 +77,17 @@ void Main::cmdAdditional_Click() {
             edit->setText(shown);
     }
     for (const auto& [edit, saved] :
-         {std::pair{ui->txtClosingType, &OldVars::txtClosingType},
-          std::pair{ui->txtTaxType, &OldVars::txtTaxType}, std::pair{ui->txtInsType, &OldVars::txtInsType},
-          std::pair{ui->txtPMIType, &OldVars::txtPMIType}})
+         {std::pair{ui_->txtClosingType, &OldVars::txtClosingType},
+          std::pair{ui_->txtTaxType, &OldVars::txtTaxType}, std::pair{ui_->txtInsType, &OldVars::txtInsType},
+          std::pair{ui_->txtPMIType, &OldVars::txtPMIType}})
         changed = changed || isPercent(edit->text()) != isPercent(old_.*saved);
     for (const auto& [edit, saved] :
-         {std::pair{ui->txtPoints, &OldVars::txtPoints}, std::pair{ui->txtClosing, &OldVars::txtClosing},
-          std::pair{ui->txtTax, &OldVars::txtTax}, std::pair{ui->txtIns, &OldVars::txtIns},
-          std::pair{ui->txtPMI, &OldVars::txtPMI}})
+         {std::pair{ui_->txtPoints, &OldVars::txtPoints}, std::pair{ui_->txtClosing, &OldVars::txtClosing},
+          std::pair{ui_->txtTax, &OldVars::txtTax}, std::pair{ui_->txtIns, &OldVars::txtIns},
+          std::pair{ui_->txtPMI, &OldVars::txtPMI}})
         changed = changed || edit->text() != old_.*saved;
-    if (changed && frmReady)
-        ChangeMode("Edit");
+    if (changed && ready_)
+        changeMode("Edit");
 }
 
 } // namespace rova::app

@@ -17,8 +17,8 @@ namespace rova::app {
 namespace {
 
 // The window-system watch as the handheld set-up switches it off and on while its tools run.
-handheld::SyncWatchSwitch watchSwitch(QTimer& timer) {
-    return {[&timer] { timer.stop(); }, [&timer] { timer.start(); }};
+handheld::SyncWatchSwitch watchSwitch(SyncWatch& watch) {
+    return {[&watch] { watch.stop(); }, [&watch] { watch.start(); }};
 }
 
 } // namespace
@@ -31,21 +31,21 @@ Main::StartResult Main::start() {
     }
     bool end = false;
     guarded("loading", [&] {
-        handheld::config_registry(env_, prompts_, watchSwitch(Timer1));
+        handheld::config_registry(env_, prompts_, watchSwitch(syncWatch_));
         if (env_.dataFolder.empty())
             throw std::runtime_error("The data folder is not known.");
 
         frmSplash splash(env_.splashDuration);
         splash.show();
         QCoreApplication::processEvents();
-        frmReady = false;
-        hotsyncDetected = false;
-        no_list = false;
-        retrievedFromHandheld = 0;
+        ready_ = false;
+        hotsyncDetected_ = false;
+        listSuppressed_ = false;
+        retrievedFromHandheld_ = 0;
 
         ini_ = std::make_unique<support::IniFile>(support::iniFilePath(env_.dataFolder), prompts_);
-        backupFolder = ini_->ReadIni(support::ini::kMain, support::ini::kBackupPath,
-                                     support::ini::defaultBackupPath(env_.dataFolder));
+        backupFolder_ = ini_->ReadIni(support::ini::kMain, support::ini::kBackupPath,
+                                      support::ini::defaultBackupPath(env_.dataFolder));
         applyInstallType();
 
         files_ = std::make_unique<DataFiles>(env_.dataFolder / store::kLoanFileName,
@@ -55,21 +55,21 @@ Main::StartResult Main::start() {
             end = true;
             return;
         }
-        if (objDataSourcePrefs1.recordCount() > 0)
-            storedPassword = store::GetPref(objDataSourcePrefs1, "password").value_or("");
+        if (prefs_.recordCount() > 0)
+            password_ = store::GetPref(prefs_, "password").value_or("");
 
-        KillDupes();
-        ShowRecords();
-        lstAll_Click();
-        frmReady = true;
+        removeDuplicateKeys();
+        showRecords();
+        onListSelectionChanged();
+        ready_ = true;
 
         splash.waitUntilExpired();
         splash.close();
-        ChangeMode("");
-        Timer1.start();
+        changeMode("");
+        syncWatch_.start();
         restorePosition();
-        if (objDataSource1.recordCount() == 0)
-            cmdNew_Click();
+        if (loans_.recordCount() == 0)
+            onNewClicked();
     });
     if (end)
         return StartResult::Ended;
@@ -88,29 +88,29 @@ bool Main::loadTables() {
         report(*prefs.failure);
         return false;
     }
-    objDataSourcePrefs1 = std::move(prefs.table);
-    (void)objDataSourcePrefs1.setFilter(recordFilter);
-    (void)objDataSourcePrefs1.setSort(store::kPrefsSort);
+    prefs_ = std::move(prefs.table);
+    (void)prefs_.setFilter(recordFilter_);
+    (void)prefs_.setSort(store::kPrefsSort);
 
     store::LoadedTable loans = files_->loadLoans(catalogue_.loanFields());
     if (!loans.ok()) {
         report(*loans.failure);
         return false;
     }
-    objDataSource1 = std::move(loans.table);
-    (void)objDataSource1.setSort("Key ASC");
-    (void)objDataSource1.setFilter(recordFilter);
+    loans_ = std::move(loans.table);
+    (void)loans_.setSort("Key ASC");
+    (void)loans_.setFilter(recordFilter_);
     tablesLoaded_ = true;
     return true;
 }
 
 void Main::applyInstallType() {
     const bool winMobile = env_.installType == "WM";
-    ui->mnuTransfer->setVisible(winMobile);
-    ui->mnuRetrieve->setVisible(winMobile);
+    ui_->mnuTransfer->setVisible(winMobile);
+    ui_->mnuRetrieve->setVisible(winMobile);
     const bool pcOnly = env_.installType == "Win";
-    ui->mnuReinstallHH->setVisible(!pcOnly);
-    ui->mnuSep4->setVisible(!pcOnly);
+    ui_->mnuReinstallHH->setVisible(!pcOnly);
+    ui_->mnuSep4->setVisible(!pcOnly);
 }
 
 void Main::restorePosition() {
@@ -129,7 +129,7 @@ void Main::restorePosition() {
 }
 
 bool Main::askPassword() {
-    return checkStartupPassword(storedPassword, prompts_, [] { return frmPassword::ask(nullptr); });
+    return checkStartupPassword(password_, prompts_, [] { return frmPassword::ask(nullptr); });
 }
 
 } // namespace rova::app

@@ -6,7 +6,8 @@
 #include "support/qt_text.h"
 #include "ui_main_window.h"
 
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -34,82 +35,82 @@ std::string text(const QComboBox* combo) {
 } // namespace
 
 void Main::fieldChanged(const QString& text, const QString& saved) {
-    if (frmReady && text != saved)
-        ChangeMode("Edit");
+    if (ready_ && text != saved)
+        changeMode("Edit");
 }
 
 std::string Main::dateText() const {
-    return fromQString(ui->dtDate0->text());
+    return fromQString(ui_->dtDate0->text());
 }
 
-void Main::SaveOldVars() {
-    old_.txtKey = ui->txtKey->text();
-    old_.txtName = ui->txtName->text();
-    old_.txtPrice = ui->txtPrice->text();
-    old_.txtDown = ui->txtDown->text();
-    old_.txtLength = ui->txtLength->text();
-    old_.txtPmt = ui->txtPmt->text();
-    old_.txtBalloon = ui->txtBalloon->text();
-    old_.txtPoints = ui->txtPoints->text();
-    old_.txtClosing = ui->txtClosing->text();
-    old_.txtPMI = ui->txtPMI->text();
-    old_.txtTax = ui->txtTax->text();
-    old_.txtIns = ui->txtIns->text();
-    old_.txtNote = ui->txtNote->storedText();
-    old_.cboDown = ui->cboDown->currentText();
-    old_.cboLength = ui->cboLength->currentText();
-    old_.cboPmt = ui->cboPmt->currentText();
-    old_.txtClosingType = ui->txtClosingType->text();
-    old_.txtTaxType = ui->txtTaxType->text();
-    old_.txtInsType = ui->txtInsType->text();
-    old_.txtPMIType = ui->txtPMIType->text();
-    old_.date = ui->dtDate0->text();
-    downTypeShown_ = ui->cboDown->currentText();
+void Main::saveFieldValues() {
+    old_.txtKey = ui_->txtKey->text();
+    old_.txtName = ui_->txtName->text();
+    old_.txtPrice = ui_->txtPrice->text();
+    old_.txtDown = ui_->txtDown->text();
+    old_.txtLength = ui_->txtLength->text();
+    old_.txtPmt = ui_->txtPmt->text();
+    old_.txtBalloon = ui_->txtBalloon->text();
+    old_.txtPoints = ui_->txtPoints->text();
+    old_.txtClosing = ui_->txtClosing->text();
+    old_.txtPMI = ui_->txtPMI->text();
+    old_.txtTax = ui_->txtTax->text();
+    old_.txtIns = ui_->txtIns->text();
+    old_.txtNote = ui_->txtNote->storedText();
+    old_.cboDown = ui_->cboDown->currentText();
+    old_.cboLength = ui_->cboLength->currentText();
+    old_.cboPmt = ui_->cboPmt->currentText();
+    old_.txtClosingType = ui_->txtClosingType->text();
+    old_.txtTaxType = ui_->txtTaxType->text();
+    old_.txtInsType = ui_->txtInsType->text();
+    old_.txtPMIType = ui_->txtPMIType->text();
+    old_.date = ui_->dtDate0->text();
+    downTypeShown_ = ui_->cboDown->currentText();
 }
 
-void Main::cmdNew_Click() {
-    frmReady = false;
+void Main::onNewClicked() {
+    ready_ = false;
     guarded("adding a new record", [this] {
-        if (objDataSource1.recordCount() >= kRecordLimit + 1) {
+        if (loans_.recordCount() >= kRecordLimit + 1) {
             prompts_.message({"Database Limit",
                               "You may not have more than " + std::to_string(kRecordLimit) +
                                   " records.  This is a synchronization limit.",
                               Buttons::Ok, Icon::None});
             return;
         }
-        ui->txtID->setText(QString::fromLatin1(store::kNewRecordId));
-        ui->txtStatus->setText(QString::fromLatin1(store::kStatusCreated));
-        ui->txtKey->clear();
-        if (copyFlag) {
+        ui_->txtID->setText(QString::fromLatin1(store::kNewRecordId));
+        ui_->txtStatus->setText(QString::fromLatin1(store::kStatusCreated));
+        ui_->txtKey->clear();
+        if (copying_) {
             // Every field counts as changed, so the copy is saved whole as a new record.
-            ui->txtName->setText(ui->txtName->text() + QStringLiteral(" - Copy"));
+            ui_->txtName->setText(ui_->txtName->text() + QStringLiteral(" - Copy"));
             old_ = OldVars{};
         } else {
             clearFields();
-            SaveOldVars();
-            ui->cboDown->setCurrentIndex(0);
-            ui->cboAPR->setCurrentIndex(1);
-            ui->cboLength->setCurrentIndex(2);
-            ui->cboPmt->setCurrentIndex(3);
+            saveFieldValues();
+            ui_->cboDown->setCurrentIndex(0);
+            ui_->cboAPR->setCurrentIndex(1);
+            ui_->cboLength->setCurrentIndex(2);
+            ui_->cboPmt->setCurrentIndex(3);
         }
-        copyFlag = false;
-        ChangeMode("Add");
-        Mode = "Add";
-        ui->txtName->setFocus();
+        copying_ = false;
+        changeMode("Add");
+        mode_ = "Add";
+        ui_->txtName->setFocus();
     });
-    frmReady = true;
+    ready_ = true;
 }
 
-void Main::cmdNewSave_Click() {
-    frmReady = false;
+void Main::onSaveClicked() {
+    ready_ = false;
     guarded("saving a record", [this] { saveRecord(); });
-    frmReady = true;
+    ready_ = true;
 }
 
 void Main::saveRecord() {
-    const std::string name = text(ui->txtName);
+    const std::string name = text(ui_->txtName);
     const std::string oldKey = fromQString(old_.txtKey);
-    const bool nameChanged = ui->txtName->text() != old_.txtName;
+    const bool nameChanged = ui_->txtName->text() != old_.txtName;
     std::string key = nameChanged ? store::MakeKey(name) : oldKey;
     if (name.empty()) {
         prompts_.inform("The Name cannot be blank.\r\n\r\nPlease enter a Name.");
@@ -117,27 +118,27 @@ void Main::saveRecord() {
     }
     std::vector<std::pair<const char*, std::string>> values = {
         {"Name", name},
-        {"Note", fromQString(ui->txtNote->storedText())},
-        {"Price", text(ui->txtPrice)},
-        {"Down", text(ui->txtDown)},
-        {"Prin", text(ui->txtPrin)},
-        {"Length", text(ui->txtLength)},
-        {"Pmt", text(ui->txtPmt)},
-        {"APR", text(ui->txtAPR)},
-        {"Balloon", text(ui->txtBalloon)},
-        {"Closing", text(ui->txtClosing)},
-        {"Points", text(ui->txtPoints)},
-        {"Tax", joinTypedAmount(text(ui->txtTaxType), text(ui->txtTax))},
-        {"Ins", joinTypedAmount(text(ui->txtInsType), text(ui->txtIns))},
-        {"PMI", joinTypedAmount(text(ui->txtPMIType), text(ui->txtPMI))},
-        {"DownType", inParentheses(text(ui->cboDown))},
-        {"LengthType", inParentheses(text(ui->cboLength))},
-        {"PmtType", inParentheses(text(ui->cboPmt))},
-        {"USCAN", text(ui->cboAPR)},
-        {"ClosingType", inParentheses(text(ui->txtClosingType))},
+        {"Note", fromQString(ui_->txtNote->storedText())},
+        {"Price", text(ui_->txtPrice)},
+        {"Down", text(ui_->txtDown)},
+        {"Prin", text(ui_->txtPrin)},
+        {"Length", text(ui_->txtLength)},
+        {"Pmt", text(ui_->txtPmt)},
+        {"APR", text(ui_->txtAPR)},
+        {"Balloon", text(ui_->txtBalloon)},
+        {"Closing", text(ui_->txtClosing)},
+        {"Points", text(ui_->txtPoints)},
+        {"Tax", joinTypedAmount(text(ui_->txtTaxType), text(ui_->txtTax))},
+        {"Ins", joinTypedAmount(text(ui_->txtInsType), text(ui_->txtIns))},
+        {"PMI", joinTypedAmount(text(ui_->txtPMIType), text(ui_->txtPMI))},
+        {"DownType", inParentheses(text(ui_->cboDown))},
+        {"LengthType", inParentheses(text(ui_->cboLength))},
+        {"PmtType", inParentheses(text(ui_->cboPmt))},
+        {"USCAN", text(ui_->cboAPR)},
+        {"ClosingType", inParentheses(text(ui_->txtClosingType))},
         {"Date", dateText()},
     };
-    store::CdbTable& t = objDataSource1;
+    store::CdbTable& t = loans_;
     // Every value must fit its field before anything is changed, so a save never stops half-way.
     for (const auto& [field, value] : values) {
         const auto index = t.fieldIndex(field);
@@ -146,11 +147,11 @@ void Main::saveRecord() {
             throw std::runtime_error("The " + std::string(field) + " holds at most " + std::to_string(width) +
                                      " characters; this one has " + std::to_string(value.size()) + ".");
     }
-    std::string status = text(ui->txtStatus);
-    std::string recId = text(ui->txtID);
+    std::string status = text(ui_->txtStatus);
+    std::string recId = text(ui_->txtID);
     const std::string filter = t.filter();
     if (nameChanged) {
-        if (Mode != "Add") {
+        if (mode_ != "Add") {
             // A new name retires the old record and stores a new one.
             t.moveFirst();
             if (t.findValue("Key", oldKey)) {
@@ -161,7 +162,7 @@ void Main::saveRecord() {
                     must(t.update());
                 }
             }
-            Mode = "Add";
+            mode_ = "Add";
             status = store::kStatusCreated;
             recId = store::kNewRecordId; // the new record has no handheld identity yet
         }
@@ -181,17 +182,17 @@ void Main::saveRecord() {
         must(t.setFilter(filter));
     }
     // The record to change is a shown one: a deleted record may carry the same key.
-    if (Mode != "Add") {
+    if (mode_ != "Add") {
         t.moveFirst();
         if (!t.findValue("Key", key)) {
             t.addNew();
-            Mode = "Add";
+            mode_ = "Add";
         }
     } else {
         t.addNew();
     }
-    const bool keepStatus =
-        status.find("0008") != std::string::npos || Mode == "Add" || status.find("0002") != std::string::npos;
+    const bool keepStatus = status.find("0008") != std::string::npos || mode_ == "Add" ||
+                            status.find("0002") != std::string::npos;
     values.insert(values.begin(), {{"REC_ID", recId},
                                    {"STATUS", keepStatus ? status : std::string(store::kStatusChanged)},
                                    {"Key", key}});
@@ -204,75 +205,70 @@ void Main::saveRecord() {
     }
     must(t.update());
     must(t.setFilter(filter));
-    if (Mode == "Add")
-        ShowRecords();
+    if (mode_ == "Add")
+        showRecords();
     // Select the record just saved, by its key: two records may share a name, never a key.
     {
-        const QSignalBlocker blockList(ui->lstAll);
-        ui->lstAll->clearSelection();
-        const QString shownKey = toQString(key);
-        for (int i = 0; i < ui->lstKeys->count(); ++i) {
-            if (ui->lstKeys->item(i)->text() == shownKey) {
-                ui->lstAll->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-                break;
-            }
-        }
+        const QScopedValueRollback quiet(listSuppressed_, true);
+        ui_->lstAll->clearSelection();
+        if (const int row = list_.rowOfKey(key); row >= 0)
+            setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
     }
-    ChangeMode("Clear");
-    Mode.clear();
-    ShowFields();
-    lstAll_Click();
+    changeMode("Clear");
+    mode_.clear();
+    showFields();
+    onListSelectionChanged();
 }
 
-void Main::cmdNewCancel_Click() {
+void Main::onCancelClicked() {
     guarded("cancelling the changes", [this] {
-        const int index = ui->lstAll->currentRow();
-        ChangeMode("Clear");
-        Mode.clear();
+        const int index = currentListRow();
+        changeMode("Clear");
+        mode_.clear();
         if (index > 0) {
-            const QSignalBlocker blockList(ui->lstAll);
-            ui->lstAll->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+            const QScopedValueRollback quiet(listSuppressed_, true);
+            setCurrentListRow(index, QItemSelectionModel::ClearAndSelect);
         }
-        if (ui->lstAll->count() == 0) {
+        if (list_.count() == 0) {
             // Nothing to show again: the new record's fields are emptied.
-            const bool wasReady = frmReady;
-            frmReady = false;
+            const bool wasReady = ready_;
+            ready_ = false;
             clearFields();
-            SaveOldVars();
-            frmReady = wasReady;
+            saveFieldValues();
+            ready_ = wasReady;
         }
-        lstAll_Click();
+        onListSelectionChanged();
     });
 }
 
-void Main::cmdDupe_Click() {
-    copyFlag = true;
-    if (ui->cmdNewSave->isVisible()) {
-        cmdNewSave_Click();
-        if (ui->cmdNewSave->isVisible()) {
-            copyFlag = false; // the pending change could not be saved: no copy is made
+void Main::onDuplicateClicked() {
+    copying_ = true;
+    if (ui_->cmdNewSave->isVisible()) {
+        onSaveClicked();
+        if (ui_->cmdNewSave->isVisible()) {
+            copying_ = false; // the pending change could not be saved: no copy is made
             return;
         }
     }
-    cmdNew_Click();
-    copyFlag = false;
+    onNewClicked();
+    copying_ = false;
     prompts_.message({"Record Copied",
                       "A copy of the record has been made.  Please make any desired changes and click Save.",
                       Buttons::Ok, Icon::Information});
 }
 
-void Main::cmdDelete_Click() {
-    if (ui->lstAll->count() == 0)
+void Main::onDeleteClicked() {
+    if (list_.count() == 0)
         return;
     guarded("deleting records", [this] { deleteRecords(); });
-    frmReady = true;
+    ready_ = true;
 }
 
 void Main::deleteRecords() {
     std::vector<int> rows;
-    for (int i = 0; i < ui->lstAll->count(); ++i)
-        if (ui->lstAll->item(i)->isSelected())
-            rows.push_back(i);
+    for (const QModelIndex& index : ui_->lstAll->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
     if (rows.empty())
         return; // nothing selected: nothing to delete
     const std::string question =
@@ -281,12 +277,12 @@ void Main::deleteRecords() {
                         : "Do you really want to delete this record?";
     if (prompts_.message({"Confirm Delete", question, Buttons::YesNo, Icon::Question}) != Answer::Yes)
         return;
-    frmReady = false;
+    ready_ = false;
     setBusy(true);
-    store::CdbTable& t = objDataSource1;
+    store::CdbTable& t = loans_;
     for (const int row : rows) {
         t.moveFirst();
-        if (!t.findValue("Key", fromQString(ui->lstKeys->item(row)->text())))
+        if (!t.findValue("Key", list_.keyAt(row)))
             continue;
         if (t.value("STATUS") == store::kStatusCreated) {
             must(t.deleteCurrent());
@@ -296,31 +292,28 @@ void Main::deleteRecords() {
         }
     }
     {
-        const QSignalBlocker blockList(ui->lstAll);
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            delete ui->lstAll->takeItem(*it);
-            delete ui->lstKeys->takeItem(*it);
-        }
+        const QScopedValueRollback quiet(listSuppressed_, true);
+        list_.removeEntries(rows);
     }
-    ChangeMode("Clear");
-    setRecordsListed(ui->lstAll->count());
-    frmReady = true;
+    changeMode("Clear");
+    setRecordsListed(list_.count());
+    ready_ = true;
     const int p = rows.back() - int(rows.size()) + 1;
-    if (ui->lstAll->count() > 0) {
-        const int row = p < ui->lstAll->count() ? p : ui->lstAll->count() - 1;
+    if (list_.count() > 0) {
+        const int row = p < list_.count() ? p : list_.count() - 1;
         {
-            const QSignalBlocker blockList(ui->lstAll);
-            ui->lstAll->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            const QScopedValueRollback quiet(listSuppressed_, true);
+            setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
         }
         t.moveFirst();
-        (void)t.findValue("Key", fromQString(ui->lstKeys->item(row)->text()));
-        ShowFields();
-        lstAll_Click();
+        (void)t.findValue("Key", list_.keyAt(row));
+        showFields();
+        onListSelectionChanged();
     } else {
-        frmReady = false;
+        ready_ = false;
         clearFields();
-        SaveOldVars();
-        frmReady = true;
+        saveFieldValues();
+        ready_ = true;
     }
     setBusy(false);
 }

@@ -61,7 +61,7 @@ TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
                {"0x00A10003", "0x0000", "Clark"}});
     select(2);
     find<QAction>("mnuSelectAll")->trigger();
-    EXPECT_EQ(find<QListWidget>("lstAll")->selectedItems().size(), 3);
+    EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 3);
     EXPECT_EQ(text("txtName"), "Adams");
 }
 

@@ -178,7 +178,7 @@ TEST_F(MainDataCommands, AHotSyncSeenDuringARestoreWaitsForIt) {
     bool openDuringQuestion = false;
     hooked.onQuestion = [&] {
         watch.open << QStringLiteral("Hotsync Progress");
-        w().Timer1_Timer();
+        w().syncWatch().check();
         openDuringQuestion = w().isVisible();
     };
     hooked.answer(Answer::Yes);

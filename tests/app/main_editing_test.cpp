@@ -237,10 +237,8 @@ TEST_F(MainEditing, DeleteOneOrSeveral) {
                {"0x00000000", "0x0008", "Baker"},
                {"0x00A10003", "0x0004", "Clark"},
                {"0x00A10004", "0x0000", "Davis"}});
-    auto* list = find<QListWidget>("lstAll");
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
-    list->item(2)->setSelected(true);
+    for (int row = 0; row < 3; ++row)
+        list()->selectionModel()->select(list()->model()->index(row, 0), QItemSelectionModel::Select);
     prompts.answer(Answer::No);
     click("cmdDelete");
     EXPECT_EQ(prompts.messages.back().text,
@@ -267,10 +265,10 @@ TEST_F(MainEditing, TheSynchronisationWatchClosesWithoutAskingAndKeepsTheEditOut
     startWith({{"0x00A10001", "0x0000", "Smith"}});
     type("txtName", "Smithers");
     ASSERT_TRUE(editing());
-    w().Timer1_Timer();
+    w().syncWatch().check();
     EXPECT_TRUE(w().isVisible()); // no progress window yet
     watch.open << "Hotsync Progress";
-    w().Timer1_Timer();
+    w().syncWatch().check();
     EXPECT_FALSE(w().isVisible());
     EXPECT_TRUE(w().isHotsyncDetected());
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -333,7 +331,7 @@ TEST_F(MainEditing, ASynchronisationCloseThatCouldNotSaveSaysSo) {
     prompts.answer(Answer::Yes); // "Data File Changed": overwrite
     prompts.answer(Answer::Yes); // "Save Failed": quit without saving
     watch.open << "Hotsync Progress";
-    w().Timer1_Timer();
+    w().syncWatch().check();
     EXPECT_FALSE(w().isVisible());
     ASSERT_EQ(prompts.messages.size(), 3u);
     EXPECT_EQ(prompts.messages[2].title, "Hotsync Detected");

@@ -25,7 +25,7 @@ TEST_F(MainStart, FirstRunWithNoDataOpensAnEmptyNewRecord) {
     EXPECT_TRUE(editing());
     EXPECT_TRUE(find<QPushButton>("cmdNewCancel")->isVisible());
     EXPECT_FALSE(find<QPushButton>("cmdNew")->isEnabled());
-    EXPECT_FALSE(find<QListWidget>("lstAll")->isEnabled());
+    EXPECT_FALSE(list()->isEnabled());
     EXPECT_EQ(find<QLabel>("panelRecords")->text(), "Records Listed: 0");
     EXPECT_EQ(find<QLabel>("panelMode")->text(), "EDIT MODE");
     EXPECT_EQ(find<QLabel>("panelTime")->text(), "14:05");
@@ -241,10 +241,9 @@ TEST_F(MainForm, ControlsCarryTheirCaptionsAndTips) {
             shown << combo->itemText(i);
         EXPECT_EQ(shown, items) << name;
     }
-    EXPECT_EQ(find<QListWidget>("lstAll")->selectionMode(), QAbstractItemView::ExtendedSelection);
-    for (const char* hidden :
-         {"lstKeys", "txtID", "txtStatus", "txtKey", "txtClosing", "txtClosingType", "txtTax", "txtTaxType",
-          "txtIns", "txtInsType", "txtPMI", "txtPMIType", "txtPoints"})
+    EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (const char* hidden : {"txtID", "txtStatus", "txtKey", "txtClosing", "txtClosingType", "txtTax",
+                               "txtTaxType", "txtIns", "txtInsType", "txtPMI", "txtPMIType", "txtPoints"})
         EXPECT_FALSE(find(hidden)->isVisible()) << hidden;
     EXPECT_GE(w().minimumWidth(), 600);  // 9000 twips
     EXPECT_GE(w().minimumHeight(), 400); // 6000 twips
