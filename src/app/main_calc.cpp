@@ -36,12 +36,13 @@ void Main::updateLoanAmount() {
 void Main::onDownTypeChanged() {
     const std::string newType = fromQString(ui_->cboDown->currentText());
     bool converted = false;
-    withEngine([&] { converted = engine_.changeDownType(newType, fromQString(downTypeShown_), ready_); });
+    withEngine(
+        [&] { converted = engine_.changeDownType(newType, fromQString(downTypeShown_), session_.ready()); });
     if (converted) {
         downTypeShown_ = ui_->cboDown->currentText();
-        changeMode("Edit");
+        changeMode(EditMode::Edit);
     }
-    fieldChanged(ui_->cboDown->currentText(), old_.cboDown);
+    fieldChanged(ui_->cboDown->currentText(), session_.saved().downType);
 }
 
 void Main::onInterestOnlyClicked() {
@@ -76,18 +77,18 @@ void Main::onAdditionalClicked() {
         if (edit->text() != shown)
             edit->setText(shown);
     }
+    for (const auto& [edit, saved] : {std::pair{ui_->txtClosingType, &SavedFields::closingType},
+                                      std::pair{ui_->txtTaxType, &SavedFields::taxType},
+                                      std::pair{ui_->txtInsType, &SavedFields::insuranceType},
+                                      std::pair{ui_->txtPMIType, &SavedFields::pmiType}})
+        changed = changed || isPercent(edit->text()) != isPercent(session_.saved().*saved);
     for (const auto& [edit, saved] :
-         {std::pair{ui_->txtClosingType, &OldVars::txtClosingType},
-          std::pair{ui_->txtTaxType, &OldVars::txtTaxType}, std::pair{ui_->txtInsType, &OldVars::txtInsType},
-          std::pair{ui_->txtPMIType, &OldVars::txtPMIType}})
-        changed = changed || isPercent(edit->text()) != isPercent(old_.*saved);
-    for (const auto& [edit, saved] :
-         {std::pair{ui_->txtPoints, &OldVars::txtPoints}, std::pair{ui_->txtClosing, &OldVars::txtClosing},
-          std::pair{ui_->txtTax, &OldVars::txtTax}, std::pair{ui_->txtIns, &OldVars::txtIns},
-          std::pair{ui_->txtPMI, &OldVars::txtPMI}})
-        changed = changed || edit->text() != old_.*saved;
-    if (changed && ready_)
-        changeMode("Edit");
+         {std::pair{ui_->txtPoints, &SavedFields::points}, std::pair{ui_->txtClosing, &SavedFields::closing},
+          std::pair{ui_->txtTax, &SavedFields::tax}, std::pair{ui_->txtIns, &SavedFields::insurance},
+          std::pair{ui_->txtPMI, &SavedFields::pmi}})
+        changed = changed || edit->text() != session_.saved().*saved;
+    if (changed && session_.ready())
+        changeMode(EditMode::Edit);
 }
 
 } // namespace rova::app

@@ -38,7 +38,7 @@ Main::StartResult Main::start() {
         frmSplash splash(env_.splashDuration);
         splash.show();
         QCoreApplication::processEvents();
-        ready_ = false;
+        session_.setReady(false);
         hotsyncDetected_ = false;
         listSuppressed_ = false;
         retrievedFromHandheld_ = 0;
@@ -61,11 +61,11 @@ Main::StartResult Main::start() {
         removeDuplicateKeys();
         showRecords();
         onListSelectionChanged();
-        ready_ = true;
+        session_.setReady(true);
 
         splash.waitUntilExpired();
         splash.close();
-        changeMode("");
+        changeMode(EditMode::None);
         syncWatch_.start();
         restorePosition();
         if (loans_.recordCount() == 0)

@@ -31,7 +31,7 @@ Main::Main(Environment& env, Prompts& prompts, WindowWatch& watch, std::filesyst
     setUpMenus();
     setUpStatusBar();
     connectSignals();
-    changeMode("");
+    changeMode(EditMode::None);
 }
 
 Main::~Main() {
@@ -155,8 +155,8 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Main::changeMode(const std::string& mode) {
-    const bool editing = mode == "Add" || mode == "Edit";
+void Main::changeMode(EditMode mode) {
+    const bool editing = mode != EditMode::None;
     ui_->cmdNewSave->setVisible(editing);
     ui_->cmdNewCancel->setVisible(editing);
     ui_->cmdNew->setEnabled(!editing);
@@ -169,12 +169,10 @@ void Main::changeMode(const std::string& mode) {
          {ui_->mnuSelectAll, ui_->mnuAddNew, ui_->mnuDupe, ui_->mnuPreferences, ui_->mnuPassword})
         action->setEnabled(!editing);
     panelMode_->setText(editing ? QStringLiteral("EDIT MODE") : QString());
-    if (editing) {
-        if (loans_.recordCount() == 0)
-            mode_ = "Add";
-    } else {
-        mode_.clear();
-    }
+    if (editing)
+        session_.begin(loans_.recordCount() == 0);
+    else
+        session_.end();
 }
 
 void Main::connectSignals() {
@@ -188,29 +186,29 @@ void Main::connectSignals() {
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &Main::onDeleteClicked);
 
     // Change detection.
-    auto compare = [this](QLineEdit* edit, QString OldVars::*saved) {
+    auto compare = [this](QLineEdit* edit, QString SavedFields::*saved) {
         connect(edit, &QLineEdit::textChanged, this,
-                [this, edit, saved] { fieldChanged(edit->text(), old_.*saved); });
+                [this, edit, saved] { fieldChanged(edit->text(), session_.saved().*saved); });
     };
-    compare(ui_->txtName, &OldVars::txtName);
-    compare(ui_->txtPmt, &OldVars::txtPmt);
-    compare(ui_->txtLength, &OldVars::txtLength);
-    compare(ui_->txtBalloon, &OldVars::txtBalloon);
-    compare(ui_->txtClosing, &OldVars::txtClosing);
-    compare(ui_->txtTax, &OldVars::txtTax);
-    compare(ui_->txtIns, &OldVars::txtIns);
+    compare(ui_->txtName, &SavedFields::name);
+    compare(ui_->txtPmt, &SavedFields::payment);
+    compare(ui_->txtLength, &SavedFields::length);
+    compare(ui_->txtBalloon, &SavedFields::balloon);
+    compare(ui_->txtClosing, &SavedFields::closing);
+    compare(ui_->txtTax, &SavedFields::tax);
+    compare(ui_->txtIns, &SavedFields::insurance);
     connect(ui_->txtNote, &QPlainTextEdit::textChanged, this,
-            [this] { fieldChanged(ui_->txtNote->storedText(), old_.txtNote); });
+            [this] { fieldChanged(ui_->txtNote->storedText(), session_.saved().note); });
     for (auto [edit, saved] :
-         {std::pair{ui_->txtPrice, &OldVars::txtPrice}, std::pair{ui_->txtDown, &OldVars::txtDown}}) {
+         {std::pair{ui_->txtPrice, &SavedFields::price}, std::pair{ui_->txtDown, &SavedFields::down}}) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit, saved] {
             updateLoanAmount();
-            fieldChanged(edit->text(), old_.*saved);
+            fieldChanged(edit->text(), session_.saved().*saved);
         });
     }
     connect(ui_->txtAPR, &QLineEdit::textChanged, this, [this] {
-        if (ready_ && !ui_->txtAPR->text().isEmpty())
-            changeMode("Edit");
+        if (session_.ready() && !ui_->txtAPR->text().isEmpty())
+            changeMode(EditMode::Edit);
     });
     // A click on a list entry runs the same handler as a change of the list, also when it picks the
     // entry already shown.
@@ -219,17 +217,19 @@ void Main::connectSignals() {
         connect(combo, &QComboBox::activated, this, handler);
     };
     onComboChange(ui_->cboAPR, [this] {
-        if (ready_)
-            changeMode("Edit");
+        if (session_.ready())
+            changeMode(EditMode::Edit);
     });
-    onComboChange(ui_->cboLength, [this] { fieldChanged(ui_->cboLength->currentText(), old_.cboLength); });
-    onComboChange(ui_->cboPmt, [this] { fieldChanged(ui_->cboPmt->currentText(), old_.cboPmt); });
+    onComboChange(ui_->cboLength,
+                  [this] { fieldChanged(ui_->cboLength->currentText(), session_.saved().lengthUnit); });
+    onComboChange(ui_->cboPmt,
+                  [this] { fieldChanged(ui_->cboPmt->currentText(), session_.saved().paymentFrequency); });
     onComboChange(ui_->cboDown, [this] { onDownTypeChanged(); });
     connect(ui_->dtDate0, &StartDateEdit::dateChanged, this,
-            [this] { fieldChanged(ui_->dtDate0->text(), old_.date); });
+            [this] { fieldChanged(ui_->dtDate0->text(), session_.saved().date); });
     connect(ui_->dtDate0, &StartDateEdit::hasDateChanged, this, [this] {
-        if (ready_)
-            changeMode("Edit");
+        if (session_.ready())
+            changeMode(EditMode::Edit);
     });
 
     // Calculations.

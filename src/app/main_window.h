@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/data_files.h"
+#include "app/edit_session.h"
 #include "app/record_list_model.h"
 #include "app/single_instance.h"
 #include "app/sync_watch.h"
@@ -75,8 +76,8 @@ public:
     void onSelectAllTriggered();
 
     // --- Editing.
-    // "Add" or "Edit" shows Save and Cancel and locks the list; anything else ends editing.
-    void changeMode(const std::string& mode);
+    // Add or Edit shows Save and Cancel and locks the list; None ends editing.
+    void changeMode(EditMode mode);
     void saveFieldValues();
     void onNewClicked();
     void onSaveClicked();
@@ -95,8 +96,8 @@ public:
     void onRetrieveTriggered();
 
     // --- State, for the other windows and for tests.
-    const std::string& mode() const { return mode_; }
-    bool ready() const { return ready_; }
+    EditMode mode() const { return session_.mode(); }
+    const EditSession& editSession() const { return session_; }
     bool isHotsyncDetected() const { return hotsyncDetected_; }
     store::CdbTable& loanTable() { return loans_; }
     store::CdbTable& prefsTable() { return prefs_; }
@@ -116,13 +117,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The saved field values: what change detection compares with.
-    struct OldVars {
-        QString txtKey, txtName, txtPrice, txtDown, txtLength, txtPmt, txtBalloon, txtPoints, txtClosing,
-            txtPMI, txtTax, txtIns, txtNote, cboDown, cboLength, cboPmt, txtClosingType, txtTaxType,
-            txtInsType, txtPMIType, date;
-    };
-
     // Construction (main_window.cpp).
     void setUpFields();
     void setUpMenus();
@@ -224,9 +218,8 @@ private:
     QLabel* panelTime_ = nullptr;
     QLabel* panelDate_ = nullptr;
 
-    OldVars old_;
+    EditSession session_;
     QString downTypeShown_; // the down type the shown amount is in
-    bool ready_ = false;
     bool listSuppressed_ = false;
     bool hotsyncDetected_ = false;
     bool restoreDone_ = false;
@@ -237,7 +230,6 @@ private:
     bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
     int busy_ = 0;
     bool insertMode_ = true;
-    std::string mode_;
     std::string recordFilter_ = store::kRecordFilter;
     std::string password_;
     std::string backupFolder_;

@@ -35,8 +35,8 @@ std::string text(const QComboBox* combo) {
 } // namespace
 
 void Main::fieldChanged(const QString& text, const QString& saved) {
-    if (ready_ && text != saved)
-        changeMode("Edit");
+    if (session_.isEdit(text, saved))
+        changeMode(EditMode::Edit);
 }
 
 std::string Main::dateText() const {
@@ -44,32 +44,34 @@ std::string Main::dateText() const {
 }
 
 void Main::saveFieldValues() {
-    old_.txtKey = ui_->txtKey->text();
-    old_.txtName = ui_->txtName->text();
-    old_.txtPrice = ui_->txtPrice->text();
-    old_.txtDown = ui_->txtDown->text();
-    old_.txtLength = ui_->txtLength->text();
-    old_.txtPmt = ui_->txtPmt->text();
-    old_.txtBalloon = ui_->txtBalloon->text();
-    old_.txtPoints = ui_->txtPoints->text();
-    old_.txtClosing = ui_->txtClosing->text();
-    old_.txtPMI = ui_->txtPMI->text();
-    old_.txtTax = ui_->txtTax->text();
-    old_.txtIns = ui_->txtIns->text();
-    old_.txtNote = ui_->txtNote->storedText();
-    old_.cboDown = ui_->cboDown->currentText();
-    old_.cboLength = ui_->cboLength->currentText();
-    old_.cboPmt = ui_->cboPmt->currentText();
-    old_.txtClosingType = ui_->txtClosingType->text();
-    old_.txtTaxType = ui_->txtTaxType->text();
-    old_.txtInsType = ui_->txtInsType->text();
-    old_.txtPMIType = ui_->txtPMIType->text();
-    old_.date = ui_->dtDate0->text();
+    SavedFields saved;
+    saved.key = toQString(session_.identity().key);
+    saved.name = ui_->txtName->text();
+    saved.price = ui_->txtPrice->text();
+    saved.down = ui_->txtDown->text();
+    saved.length = ui_->txtLength->text();
+    saved.payment = ui_->txtPmt->text();
+    saved.balloon = ui_->txtBalloon->text();
+    saved.points = ui_->txtPoints->text();
+    saved.closing = ui_->txtClosing->text();
+    saved.pmi = ui_->txtPMI->text();
+    saved.tax = ui_->txtTax->text();
+    saved.insurance = ui_->txtIns->text();
+    saved.note = ui_->txtNote->storedText();
+    saved.downType = ui_->cboDown->currentText();
+    saved.lengthUnit = ui_->cboLength->currentText();
+    saved.paymentFrequency = ui_->cboPmt->currentText();
+    saved.closingType = ui_->txtClosingType->text();
+    saved.taxType = ui_->txtTaxType->text();
+    saved.insuranceType = ui_->txtInsType->text();
+    saved.pmiType = ui_->txtPMIType->text();
+    saved.date = ui_->dtDate0->text();
+    session_.setSaved(std::move(saved));
     downTypeShown_ = ui_->cboDown->currentText();
 }
 
 void Main::onNewClicked() {
-    ready_ = false;
+    session_.setReady(false);
     guarded("adding a new record", [this] {
         if (loans_.recordCount() >= kRecordLimit + 1) {
             prompts_.message({"Database Limit",
@@ -78,13 +80,11 @@ void Main::onNewClicked() {
                               Buttons::Ok, Icon::None});
             return;
         }
-        ui_->txtID->setText(QString::fromLatin1(store::kNewRecordId));
-        ui_->txtStatus->setText(QString::fromLatin1(store::kStatusCreated));
-        ui_->txtKey->clear();
+        session_.setIdentity(RecordIdentity{});
         if (copying_) {
             // Every field counts as changed, so the copy is saved whole as a new record.
             ui_->txtName->setText(ui_->txtName->text() + QStringLiteral(" - Copy"));
-            old_ = OldVars{};
+            session_.forgetSaved();
         } else {
             clearFields();
             saveFieldValues();
@@ -94,23 +94,23 @@ void Main::onNewClicked() {
             ui_->cboPmt->setCurrentIndex(3);
         }
         copying_ = false;
-        changeMode("Add");
-        mode_ = "Add";
+        changeMode(EditMode::Add);
+        session_.makeNew();
         ui_->txtName->setFocus();
     });
-    ready_ = true;
+    session_.setReady(true);
 }
 
 void Main::onSaveClicked() {
-    ready_ = false;
+    session_.setReady(false);
     guarded("saving a record", [this] { saveRecord(); });
-    ready_ = true;
+    session_.setReady(true);
 }
 
 void Main::saveRecord() {
     const std::string name = text(ui_->txtName);
-    const std::string oldKey = fromQString(old_.txtKey);
-    const bool nameChanged = ui_->txtName->text() != old_.txtName;
+    const std::string oldKey = fromQString(session_.saved().key);
+    const bool nameChanged = ui_->txtName->text() != session_.saved().name;
     std::string key = nameChanged ? store::MakeKey(name) : oldKey;
     if (name.empty()) {
         prompts_.inform("The Name cannot be blank.\r\n\r\nPlease enter a Name.");
@@ -147,11 +147,11 @@ void Main::saveRecord() {
             throw std::runtime_error("The " + std::string(field) + " holds at most " + std::to_string(width) +
                                      " characters; this one has " + std::to_string(value.size()) + ".");
     }
-    std::string status = text(ui_->txtStatus);
-    std::string recId = text(ui_->txtID);
+    std::string status = session_.identity().status;
+    std::string recId = session_.identity().recId;
     const std::string filter = t.filter();
     if (nameChanged) {
-        if (mode_ != "Add") {
+        if (!session_.adding()) {
             // A new name retires the old record and stores a new one.
             t.moveFirst();
             if (t.findValue("Key", oldKey)) {
@@ -162,7 +162,7 @@ void Main::saveRecord() {
                     must(t.update());
                 }
             }
-            mode_ = "Add";
+            session_.makeNew();
             status = store::kStatusCreated;
             recId = store::kNewRecordId; // the new record has no handheld identity yet
         }
@@ -182,16 +182,16 @@ void Main::saveRecord() {
         must(t.setFilter(filter));
     }
     // The record to change is a shown one: a deleted record may carry the same key.
-    if (mode_ != "Add") {
+    if (!session_.adding()) {
         t.moveFirst();
         if (!t.findValue("Key", key)) {
             t.addNew();
-            mode_ = "Add";
+            session_.makeNew();
         }
     } else {
         t.addNew();
     }
-    const bool keepStatus = status.find("0008") != std::string::npos || mode_ == "Add" ||
+    const bool keepStatus = status.find("0008") != std::string::npos || session_.adding() ||
                             status.find("0002") != std::string::npos;
     values.insert(values.begin(), {{"REC_ID", recId},
                                    {"STATUS", keepStatus ? status : std::string(store::kStatusChanged)},
@@ -205,7 +205,7 @@ void Main::saveRecord() {
     }
     must(t.update());
     must(t.setFilter(filter));
-    if (mode_ == "Add")
+    if (session_.adding())
         showRecords();
     // Select the record just saved, by its key: two records may share a name, never a key.
     {
@@ -214,8 +214,7 @@ void Main::saveRecord() {
         if (const int row = list_.rowOfKey(key); row >= 0)
             setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
     }
-    changeMode("Clear");
-    mode_.clear();
+    changeMode(EditMode::None);
     showFields();
     onListSelectionChanged();
 }
@@ -223,19 +222,18 @@ void Main::saveRecord() {
 void Main::onCancelClicked() {
     guarded("cancelling the changes", [this] {
         const int index = currentListRow();
-        changeMode("Clear");
-        mode_.clear();
+        changeMode(EditMode::None);
         if (index > 0) {
             const QScopedValueRollback quiet(listSuppressed_, true);
             setCurrentListRow(index, QItemSelectionModel::ClearAndSelect);
         }
         if (list_.count() == 0) {
             // Nothing to show again: the new record's fields are emptied.
-            const bool wasReady = ready_;
-            ready_ = false;
+            const bool wasReady = session_.ready();
+            session_.setReady(false);
             clearFields();
             saveFieldValues();
-            ready_ = wasReady;
+            session_.setReady(wasReady);
         }
         onListSelectionChanged();
     });
@@ -261,7 +259,7 @@ void Main::onDeleteClicked() {
     if (list_.count() == 0)
         return;
     guarded("deleting records", [this] { deleteRecords(); });
-    ready_ = true;
+    session_.setReady(true);
 }
 
 void Main::deleteRecords() {
@@ -277,7 +275,7 @@ void Main::deleteRecords() {
                         : "Do you really want to delete this record?";
     if (prompts_.message({"Confirm Delete", question, Buttons::YesNo, Icon::Question}) != Answer::Yes)
         return;
-    ready_ = false;
+    session_.setReady(false);
     setBusy(true);
     store::CdbTable& t = loans_;
     for (const int row : rows) {
@@ -295,9 +293,9 @@ void Main::deleteRecords() {
         const QScopedValueRollback quiet(listSuppressed_, true);
         list_.removeEntries(rows);
     }
-    changeMode("Clear");
+    changeMode(EditMode::None);
     setRecordsListed(list_.count());
-    ready_ = true;
+    session_.setReady(true);
     const int p = rows.back() - int(rows.size()) + 1;
     if (list_.count() > 0) {
         const int row = p < list_.count() ? p : list_.count() - 1;
@@ -310,10 +308,10 @@ void Main::deleteRecords() {
         showFields();
         onListSelectionChanged();
     } else {
-        ready_ = false;
+        session_.setReady(false);
         clearFields();
         saveFieldValues();
-        ready_ = true;
+        session_.setReady(true);
     }
     setBusy(false);
 }

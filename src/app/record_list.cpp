@@ -46,7 +46,7 @@ void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
 
 void Main::showRecords() {
     setBusy(true);
-    const std::string remembered = mode_;
+    const bool adding = session_.adding();
     {
         const QScopedValueRollback quiet(listSuppressed_, true);
         ui_->lstAll->hide();
@@ -66,13 +66,13 @@ void Main::showRecords() {
         } else {
             setCurrentListRow(0, QItemSelectionModel::NoUpdate);
             loans_.moveFirst();
-            if (remembered != "Add" && remembered != "Edit")
+            if (!adding)
                 showFields();
         }
     }
     setBusy(false);
-    if (remembered != "Add" && remembered != "Edit") {
-        changeMode("Clear");
+    if (!adding) {
+        changeMode(EditMode::None);
         if (list_.count() > 0) {
             {
                 const QScopedValueRollback quiet(listSuppressed_, true);
@@ -99,8 +99,8 @@ void Main::onListSelectionChanged() {
             return;
         if (ui_->cmdNewSave->isVisible() && !ui_->lstAll->selectionModel()->hasSelection())
             return;
-        const bool wasReady = ready_;
-        ready_ = false;
+        const bool wasReady = session_.ready();
+        session_.setReady(false);
         int row = std::max(0, currentListRow());
         loans_.moveFirst();
         if (!loans_.findValue("Key", list_.keyAt(row))) {
@@ -117,8 +117,8 @@ void Main::onListSelectionChanged() {
         }
         showFields();
         saveFieldValues();
-        changeMode("Clear");
-        ready_ = wasReady;
+        changeMode(EditMode::None);
+        session_.setReady(wasReady);
     });
 }
 
@@ -128,9 +128,7 @@ void Main::showFields() {
         return;
     auto value = [this](const char* field) { return loans_.value(std::string_view(field)); };
     auto setText = [](QLineEdit* edit, const std::string& text) { edit->setText(toQString(text)); };
-    setText(ui_->txtID, value("REC_ID"));
-    setText(ui_->txtStatus, value("STATUS"));
-    setText(ui_->txtKey, value("Key"));
+    session_.setIdentity({value("REC_ID"), value("STATUS"), value("Key")});
     setText(ui_->txtName, value("Name"));
     setText(ui_->txtPrice, value("Price"));
     setText(ui_->txtDown, value("Down"));
@@ -159,7 +157,7 @@ void Main::showFields() {
         setText(ui_->txtPMIType, split->type);
         setText(ui_->txtPMI, split->amount);
     }
-    changeMode("Clear");
+    changeMode(EditMode::None);
 }
 
 void Main::clearFields() {
@@ -171,9 +169,7 @@ void Main::clearFields() {
     ui_->dtDate0->clear();
     for (QComboBox* combo : {ui_->cboDown, ui_->cboAPR, ui_->cboLength, ui_->cboPmt})
         combo->setCurrentIndex(0);
-    ui_->txtID->setText(QString::fromLatin1(store::kNewRecordId));
-    ui_->txtStatus->setText(QString::fromLatin1(store::kStatusCreated));
-    ui_->txtKey->clear();
+    session_.setIdentity(RecordIdentity{});
 }
 
 void Main::removeDuplicateKeys() {

@@ -89,7 +89,7 @@ TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
         records.push_back({"0x00A10001", "0x0000", "Loan " + std::to_string(i)});
     startWith(records);
     click("cmdNew"); // 15999 shown: one more may be added
-    EXPECT_EQ(w().mode(), "Add");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
     type("txtName", "One more");
     click("cmdNewSave");
     click("cmdNew");
@@ -97,7 +97,7 @@ TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
     EXPECT_EQ(prompts.messages[0].title, "Database Limit");
     EXPECT_EQ(prompts.messages[0].text,
               "You may not have more than 15999 records.  This is a synchronization limit.");
-    EXPECT_EQ(w().mode(), "");
+    EXPECT_EQ(w().mode(), app::EditMode::None);
     EXPECT_FALSE(editing());
 }
 

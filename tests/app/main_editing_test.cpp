@@ -78,7 +78,7 @@ TEST_F(MainEditing, SolvingPutsAShownRecordIntoEditMode) {
     click("cmdPmtCalc");
     EXPECT_EQ(text("txtPmt"), "1199.10");
     EXPECT_TRUE(editing());
-    EXPECT_EQ(w().mode(), "");
+    EXPECT_EQ(w().mode(), app::EditMode::Edit);
     EXPECT_EQ(find<QLabel>("panelMode")->text(), "EDIT MODE");
     const std::vector<std::string> lines = saveAll();
     ASSERT_EQ(lines.size(), 1u);
@@ -160,18 +160,18 @@ TEST_F(MainEditing, KeyRulesOfTheFields) {
 TEST_F(MainEditing, SaveDerivesUniqueKeysAndStatuses) {
     startWith({{"0x00A10001", "0x0000", "Smith"}, {"0x00A10002", "0x0002", "Jones"}});
     click("cmdNew");
-    EXPECT_EQ(w().mode(), "Add");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
     type("txtName", "Smith");
     click("cmdNewSave");
     EXPECT_FALSE(editing());
     EXPECT_EQ(listed(), QStringList({"Smith", "Smith"}));
-    EXPECT_EQ(text("txtKey"), "smit2"); // the saved record is the one shown
+    EXPECT_EQ(key(), "smit2"); // the saved record is the one shown
     // A rename retires the synchronised record and stores a new one, with no handheld identity.
     select(1); // "smit2" sorts before "smith"
-    ASSERT_EQ(text("txtKey"), "smith");
+    ASSERT_EQ(key(), "smith");
     type("txtName", "Jones");
     click("cmdNewSave");
-    EXPECT_EQ(text("txtKey"), "jone2"); // a deleted record keeps "jones"
+    EXPECT_EQ(key(), "jone2"); // a deleted record keeps "jones"
     const std::vector<std::string> lines = saveAll();
     ASSERT_EQ(lines.size(), 4u);
     auto starts = [&lines](const std::string& prefix) {

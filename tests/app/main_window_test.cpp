@@ -21,7 +21,7 @@ TEST_F(MainStart, FirstRunWithNoDataOpensAnEmptyNewRecord) {
     EXPECT_EQ(w().windowTitle(), "Tallyrate Rova - PC Companion");
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages[0].title, "Tallyrate Rova - Configuration");
-    EXPECT_EQ(w().mode(), "Add");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
     EXPECT_TRUE(editing());
     EXPECT_TRUE(find<QPushButton>("cmdNewCancel")->isVisible());
     EXPECT_FALSE(find<QPushButton>("cmdNew")->isEnabled());
@@ -30,8 +30,8 @@ TEST_F(MainStart, FirstRunWithNoDataOpensAnEmptyNewRecord) {
     EXPECT_EQ(find<QLabel>("panelMode")->text(), "EDIT MODE");
     EXPECT_EQ(find<QLabel>("panelTime")->text(), "14:05");
     EXPECT_EQ(find<QLabel>("panelDate")->text(), "12/12/2026");
-    EXPECT_EQ(text("txtID"), "0x00000000");
-    EXPECT_EQ(text("txtStatus"), "0x0008");
+    EXPECT_EQ(w().editSession().identity().recId, "0x00000000");
+    EXPECT_EQ(w().editSession().identity().status, "0x0008");
     EXPECT_EQ(find<QComboBox>("cboAPR")->currentText(), "US");
     EXPECT_EQ(find<QComboBox>("cboLength")->currentText(), "years");
     EXPECT_EQ(find<QComboBox>("cboPmt")->currentText(), "monthly");
@@ -95,7 +95,7 @@ TEST_F(MainStart, AMissingLoanFileIsAnEmptyTableWrittenAtTheNextSave) {
                                                  std::nullopt));
     std::filesystem::remove(loanFile());
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(w().mode(), "Add");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
     type("txtName", "Lake House");
     click("cmdNewSave");
     w().close();
@@ -242,8 +242,8 @@ TEST_F(MainForm, ControlsCarryTheirCaptionsAndTips) {
         EXPECT_EQ(shown, items) << name;
     }
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    for (const char* hidden : {"txtID", "txtStatus", "txtKey", "txtClosing", "txtClosingType", "txtTax",
-                               "txtTaxType", "txtIns", "txtInsType", "txtPMI", "txtPMIType", "txtPoints"})
+    for (const char* hidden : {"txtClosing", "txtClosingType", "txtTax", "txtTaxType", "txtIns", "txtInsType",
+                               "txtPMI", "txtPMIType", "txtPoints"})
         EXPECT_FALSE(find(hidden)->isVisible()) << hidden;
     EXPECT_GE(w().minimumWidth(), 600);  // 9000 twips
     EXPECT_GE(w().minimumHeight(), 400); // 6000 twips
