@@ -1,6 +1,6 @@
 // The window side of the loan engine: the six "=" buttons, the loan amount kept up to date, the
 // down-type conversion, the interest-only box and the additional inputs.
-#include "app/frm_additional.h"
+#include "app/additional_inputs_dialog.h"
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "support/qt_text.h"
@@ -51,7 +51,7 @@ void Main::onInterestOnlyClicked() {
 }
 
 void Main::onAdditionalClicked() {
-    const std::optional<calc::LoanFields> edited = frmAdditional::edit(readLoanFields(*ui_), this);
+    const std::optional<calc::LoanFields> edited = AdditionalInputsDialog::edit(readLoanFields(*ui_), this);
     if (!edited)
         return;
     const std::pair<QLineEdit*, const std::string*> texts[] = {

@@ -1,9 +1,9 @@
 // The menus of the main window: the commands of this window and those that open other windows or call
 // the shell and handheld helpers. Commands of features still to come stand disabled in the form.
-#include "app/frm_about.h"
-#include "app/frm_preferences.h"
-#include "app/frm_set_password.h"
+#include "app/about_dialog.h"
 #include "app/main_window.h"
+#include "app/preferences_dialog.h"
+#include "app/set_password_dialog.h"
 #include "handheld/program_folder.h"
 #include "handheld/setup_install_type.h"
 #include "support/about_info.h"
@@ -43,19 +43,19 @@ void Main::onManualTriggered() {
 
 void Main::onPreferencesTriggered() {
     guarded("loading the preferences dialog", [this] {
-        frmPreferences dialog(prefs_, prompts_, this);
+        PreferencesDialog dialog(prefs_, prompts_, this);
         dialog.exec();
     });
 }
 
 void Main::onPasswordTriggered() {
-    frmSetPassword dialog(prefs_, password_, prompts_, this);
+    SetPasswordDialog dialog(prefs_, password_, prompts_, this);
     dialog.exec();
 }
 
 void Main::onAboutTriggered() {
     const support::SettingsStores stores(env_);
-    frmAbout dialog(support::aboutInfoLines(env_, stores), this);
+    AboutDialog dialog(support::aboutInfoLines(env_, stores), this);
     dialog.exec();
 }
 

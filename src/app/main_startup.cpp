@@ -1,8 +1,8 @@
 // The start sequence of the main window: one instance, the first-run configuration, the splash, the
 // INI file, both tables, the list, the first record, the window's position and the password.
-#include "app/frm_password.h"
-#include "app/frm_splash.h"
 #include "app/main_window.h"
+#include "app/password_dialog.h"
+#include "app/splash_screen.h"
 #include "handheld/config_registry.h"
 #include "store/prefs_table.h"
 #include "support/window_position.h"
@@ -35,7 +35,7 @@ Main::StartResult Main::start() {
         if (env_.dataFolder.empty())
             throw std::runtime_error("The data folder is not known.");
 
-        frmSplash splash(env_.splashDuration);
+        SplashScreen splash(env_.splashDuration);
         splash.show();
         QCoreApplication::processEvents();
         session_.setReady(false);
@@ -129,7 +129,7 @@ void Main::restorePosition() {
 }
 
 bool Main::askPassword() {
-    return checkStartupPassword(password_, prompts_, [] { return frmPassword::ask(nullptr); });
+    return checkStartupPassword(password_, prompts_, [] { return PasswordDialog::ask(nullptr); });
 }
 
 } // namespace rova::app

@@ -1,5 +1,5 @@
-#include "app/frm_password.h"
-#include "app/frm_set_password.h"
+#include "app/password_dialog.h"
+#include "app/set_password_dialog.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"
 #include "prefs_fixture.h"
@@ -16,8 +16,8 @@ namespace {
 
 using namespace rova;
 using app::checkStartupPassword;
-using app::frmPassword;
-using app::frmSetPassword;
+using app::PasswordDialog;
+using app::SetPasswordDialog;
 using test::prefRow;
 using test::prefsTable;
 
@@ -30,7 +30,7 @@ template <typename T> T* child(QWidget* parent, const char* name) {
 class PasswordTest : public test::QtAppTest {};
 
 TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
-    frmPassword prompt;
+    PasswordDialog prompt;
     prompt.show();
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Input Password"));
     EXPECT_EQ(
@@ -51,13 +51,13 @@ TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
 }
 
 TEST_F(PasswordTest, ClosingThePromptOtherwiseEntersNothing) {
-    frmPassword prompt;
+    PasswordDialog prompt;
     prompt.show();
     QTest::keyClicks(child<QLineEdit>(&prompt, "txtPassword"), "typed");
     QTest::keyClick(&prompt, Qt::Key_Escape);
     EXPECT_EQ(prompt.enteredPassword(), "");
 
-    frmPassword second;
+    PasswordDialog second;
     second.show();
     QTest::keyClicks(child<QLineEdit>(&second, "txtPassword"), "typed");
     QTest::mouseClick(child<QPushButton>(&second, "cmdSave"), Qt::LeftButton);
@@ -106,7 +106,7 @@ TEST_F(PasswordTest, TheStartupCheckWithTheRealPrompt) {
         QTest::keyClicks(child<QLineEdit>(modal, "txtPassword"), "Sesame");
         QTest::keyClick(child<QLineEdit>(modal, "txtPassword"), Qt::Key_Enter);
     });
-    EXPECT_TRUE(checkStartupPassword("Sesame", prompts, [&] { return frmPassword::ask(&owner); }));
+    EXPECT_TRUE(checkStartupPassword("Sesame", prompts, [&] { return PasswordDialog::ask(&owner); }));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -114,7 +114,7 @@ class SetPasswordTest : public test::QtAppTest {
 protected:
     // Opens the change window over table, types the three entries and presses OK.
     void submit(store::CdbTable& table, const char* current, const char* first, const char* second) {
-        dialog = std::make_unique<frmSetPassword>(table, stored, prompts);
+        dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
         dialog->show();
         QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtCurrPW"), current);
         QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_0"), first);
@@ -125,12 +125,12 @@ protected:
 
     std::string stored;
     test::ScriptedPrompts prompts;
-    std::unique_ptr<frmSetPassword> dialog;
+    std::unique_ptr<SetPasswordDialog> dialog;
 };
 
 TEST_F(SetPasswordTest, FormTextsAndMaskedEntries) {
     auto table = prefsTable();
-    dialog = std::make_unique<frmSetPassword>(table, stored, prompts);
+    dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Change Password..."));
     EXPECT_EQ(
         child<QLabel>(dialog.get(), "Label1")->text(),

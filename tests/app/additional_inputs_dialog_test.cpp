@@ -1,4 +1,4 @@
-#include "app/frm_additional.h"
+#include "app/additional_inputs_dialog.h"
 #include "common/qt_app.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using rova::app::frmAdditional;
+using rova::app::AdditionalInputsDialog;
 using rova::calc::LoanFields;
 
 class FrmAdditionalTest : public rova::test::QtAppTest {
@@ -27,7 +27,7 @@ protected:
     }
     // Opens the dialog on fields, shown (not modal) so that the test drives it.
     void open(const LoanFields& f) {
-        dialog = std::make_unique<frmAdditional>(f);
+        dialog = std::make_unique<AdditionalInputsDialog>(f);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
     }
@@ -45,7 +45,7 @@ protected:
         return l->isHidden() ? "hidden" : l->text().toStdString();
     }
 
-    std::unique_ptr<frmAdditional> dialog;
+    std::unique_ptr<AdditionalInputsDialog> dialog;
 };
 
 TEST_F(FrmAdditionalTest, FormTextsAsDesigned) {

@@ -1,4 +1,4 @@
-#include "app/frm_preferences.h"
+#include "app/preferences_dialog.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"
 #include "prefs_fixture.h"
@@ -13,14 +13,14 @@
 
 namespace {
 
-using rova::app::frmPreferences;
+using rova::app::PreferencesDialog;
 using rova::test::prefRow;
 using rova::test::prefsTable;
 
 class FrmPreferencesTest : public rova::test::QtAppTest {
 protected:
     void open(rova::store::CdbTable& table) {
-        dialog = std::make_unique<frmPreferences>(table, prompts);
+        dialog = std::make_unique<PreferencesDialog>(table, prompts);
         dialog->show();
     }
     template <typename T> T* child(const char* name) const {
@@ -33,7 +33,7 @@ protected:
     void ok() { QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton); }
 
     rova::test::ScriptedPrompts prompts;
-    std::unique_ptr<frmPreferences> dialog;
+    std::unique_ptr<PreferencesDialog> dialog;
 };
 
 TEST_F(FrmPreferencesTest, AnEmptyTableShowsTheDesignValuesAndOkWritesNothing) {
