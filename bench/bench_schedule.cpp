@@ -10,14 +10,14 @@ using namespace std::chrono;
 
 void BM_BuildWeeklyThirtyYearSchedule(benchmark::State& state) {
     rova::calc::LoanTerms t;
-    t.Prin = 250000;
-    t.APR = 0.065;
-    t.Pratio = 52;
-    t.PerRate = t.APR / t.Pratio;
-    t.LenYears = 30;
-    t.NPmts = t.Pratio * t.LenYears;
-    const double v = std::pow(1 + t.PerRate, -t.NPmts);
-    t.Pmt = t.Prin * t.PerRate / (1 - v);
+    t.loanAmount = 250000;
+    t.apr = 0.065;
+    t.paymentsPerYear = 52;
+    t.periodRate = t.apr / t.paymentsPerYear;
+    t.years = 30;
+    t.paymentCount = t.paymentsPerYear * t.years;
+    const double v = std::pow(1 + t.periodRate, -t.paymentCount);
+    t.payment = t.loanAmount * t.periodRate / (1 - v);
 
     rova::calc::AmortInputs in;
     in.startDate = 2010y / July / 14d;
@@ -27,7 +27,7 @@ void BM_BuildWeeklyThirtyYearSchedule(benchmark::State& state) {
     in.columns = {"Prin", "Int", "Tot Int", "End Bal"};
 
     for (auto _ : state) {
-        auto table = rova::calc::BuildAmortTable(t, in);
+        auto table = rova::calc::buildAmortTable(t, in);
         if (table.rows.size() != 1560)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(table);

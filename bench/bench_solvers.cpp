@@ -3,26 +3,10 @@
 #include "calc/loan_engine.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace {
 
 using namespace rova::calc;
-
-class SilentPrompts : public rova::Prompts {
-public:
-    rova::Answer message(const rova::Message&) override {
-        ++shown;
-        return rova::Answer::Ok;
-    }
-    std::optional<std::filesystem::path> openFile(const rova::FileChoice&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> saveFile(const rova::FileChoice&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> chooseFolder(const std::string&,
-                                                      const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-    int shown = 0;
-};
 
 LoanFields typedLoan() {
     LoanFields f;
@@ -43,15 +27,16 @@ void runSolve(benchmark::State& state, Unknown unknown) {
     const LoanFields typed = typedLoan();
     LoanFields fields;
     LoanTerms terms;
-    SilentPrompts prompts;
-    LoanEngine engine(fields, terms, prompts);
+    LoanEngine engine(fields, terms);
+    bool refused = false;
     for (auto _ : state) {
         fields = typed;
-        benchmark::DoNotOptimize(engine.solve(unknown));
+        const SolveStatus solved = engine.solve(unknown);
+        refused = refused || !solved.ok();
         benchmark::DoNotOptimize(fields);
     }
-    if (prompts.shown != 0)
-        state.SkipWithError("the solve showed a message");
+    if (refused)
+        state.SkipWithError("the solve was refused");
     state.SetItemsProcessed(state.iterations());
 }
 

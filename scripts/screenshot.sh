@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot of the main window: the real program on a virtual X server, in a
-# fresh home whose data folder holds a few saved loan scenarios, the first of them shown.
-# Usage: scripts/screenshot.sh [PATH/TO/tallyrate] [OUTPUT.png]
-# Defaults: build/src/app/tallyrate and docs/main-window.png. Needs xvfb, xdotool, xwd and netpbm
+# Takes the README's screenshots of every window: the real program on a virtual X server, in a fresh
+# home whose data folder holds a few saved loan scenarios, driven with the keyboard as a user would.
+# Usage: scripts/screenshot.sh [PATH/TO/tallyrate] [OUTPUT-FOLDER]
+# Defaults: build/src/app/tallyrate and docs/. Needs xvfb, xdotool, xwd and netpbm
 # (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,8 @@ source scripts/x_session.sh
 
 if [[ "${1:-}" != --inside ]]; then
     program=$(realpath "${1:-build/src/app/tallyrate}")
-    output=$(realpath -m "${2:-docs/main-window.png}")
+    output=$(realpath -m "${2:-docs}")
+    mkdir -p "$output"
     needed=()
     for tool in xvfb-run:xvfb xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm xauth:xauth; do
         command -v "${tool%%:*}" >/dev/null || needed+=("${tool#*:}")
@@ -40,15 +41,63 @@ fi
 program=$2
 output=$3
 
+# grab ID NAME: the window's picture as OUTPUT/NAME.png.
+grab() {
+    sleep 0.6
+    xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmtopng >"$output/$2.png"
+    echo "wrote $output/$2.png"
+}
+
 "$program" >/dev/null 2>&1 &
 pid=$!
 config=$(wait_window "Tallyrate Rova - Configuration")
+grab "$config" first-run
 xdotool windowfocus --sync "$config" key Return
+splash=$(wait_window "Tallyrate Rova")
+grab "$splash" splash
 main=$(wait_window "Tallyrate Rova - PC Companion")
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
-sleep 1
-xwd -silent -id "$main" | xwdtopnm 2>/dev/null | pnmtopng >"$output"
-xdotool key --delay 80 alt+f x
+grab "$main" main-window
+
+xdotool key alt+i
+dialog=$(wait_window "Additional Inputs")
+grab "$dialog" additional-inputs
+xdotool key Escape
+
+# Edit is the menu right of File; Help the one after it.
+xdotool windowfocus --sync "$main" key --delay 120 alt+f Right f
+dialog=$(wait_window "Preferences")
+grab "$dialog" preferences
+xdotool key Escape
+
+xdotool windowfocus --sync "$main" key --delay 120 alt+f Right Right a
+dialog=$(wait_window "About Tallyrate Rova")
+grab "$dialog" about
+xdotool key Escape
+
+# A password: set here, asked for at the next start.
+xdotool windowfocus --sync "$main" key --delay 120 alt+f Right p
+dialog=$(wait_window "Change Password...")
+# No password yet: the current one stays blank.
+xdotool key Tab
+xdotool type --delay 40 "rova"
+xdotool key Tab
+xdotool type --delay 40 "rova"
+grab "$dialog" change-password
+xdotool key Return
+saved=$(wait_window "Password Saved")
+xdotool windowfocus --sync "$saved" key Return
+sleep 0.5
+xdotool windowfocus --sync "$main" key --delay 80 alt+f x
 wait "$pid" || true
-echo "wrote $output"
+
+"$program" >/dev/null 2>&1 &
+pid=$!
+dialog=$(wait_window "Input Password")
+grab "$dialog" password
+xdotool type --delay 40 "rova"
+xdotool key Return
+main=$(wait_window "Tallyrate Rova - PC Companion")
+xdotool windowfocus --sync "$main" key --delay 80 alt+f x
+wait "$pid" || true

@@ -40,14 +40,14 @@ handheld::DataCommandResult Main::runDataCommand(
 void Main::onBackupTriggered() {
     backupFolder_ =
         runDataCommand("backing up the databases", [this](const handheld::DataCommandContext& context) {
-            return handheld::Backup(context, backupFolder_);
+            return handheld::backUpData(context, backupFolder_);
         }).backupFolder;
 }
 
 void Main::onRestoreTriggered() {
     const handheld::DataCommandResult result =
         runDataCommand("restoring data", [this](const handheld::DataCommandContext& context) {
-            return handheld::Restore(context, backupFolder_);
+            return handheld::restoreData(context, backupFolder_);
         });
     if (!result.restoreDone)
         return;
@@ -58,14 +58,14 @@ void Main::onRestoreTriggered() {
 void Main::onTransferTriggered() {
     (void)runDataCommand("transferring data to the handheld",
                          [this](const handheld::DataCommandContext& context) {
-                             return handheld::Transfer(context, handheld::applicationFolder(env_));
+                             return handheld::transferToHandheld(context, handheld::applicationFolder(env_));
                          });
 }
 
 void Main::onRetrieveTriggered() {
     const handheld::DataCommandResult result = runDataCommand(
         "retrieving data from the handheld", [this](const handheld::DataCommandContext& context) {
-            return handheld::Retrieve(context, handheld::applicationFolder(env_));
+            return handheld::retrieveFromHandheld(context, handheld::applicationFolder(env_));
         });
     if (!result.retrievedFromHandheld)
         return;

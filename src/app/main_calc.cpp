@@ -20,14 +20,19 @@ void Main::withEngine(const std::function<void()>& work) {
 }
 
 void Main::solve(calc::Unknown unknown) {
-    withEngine([this, unknown] { (void)engine_.solve(unknown); });
+    withEngine([this, unknown] {
+        // The messages are shown before the fields are written back, as the readers met them.
+        if (const calc::SolveStatus solved = engine_.solve(unknown); !solved)
+            for (const calc::Refusal& refusal : solved.error().refusals)
+                prompts_.inform(refusal.text);
+    });
 }
 
 void Main::updateLoanAmount() {
     fields_.txtPrice = fromQString(ui_->txtPrice->text());
     fields_.txtDown = fromQString(ui_->txtDown->text());
     fields_.cboDown = fromQString(ui_->cboDown->currentText());
-    engine_.updatePrin();
+    engine_.updateLoanAmount();
     const QString prin = toQString(fields_.txtPrin);
     if (ui_->txtPrin->text() != prin)
         ui_->txtPrin->setText(prin);

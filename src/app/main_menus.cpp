@@ -60,7 +60,7 @@ void Main::onAboutTriggered() {
 }
 
 void Main::onReinstallHandheldTriggered() {
-    const handheld::ConfigValues values = handheld::mnuReinstallHH(
+    const handheld::ConfigValues values = handheld::reinstallHandheldSoftware(
         env_, prompts_, {[this] { syncWatch_.stop(); }, [this] { syncWatch_.start(); }});
     if (values.dataFolder.empty())
         return;

@@ -31,7 +31,7 @@ Main::StartResult Main::start() {
     }
     bool end = false;
     guarded("loading", [&] {
-        handheld::config_registry(env_, prompts_, watchSwitch(syncWatch_));
+        handheld::configureInstallation(env_, prompts_, watchSwitch(syncWatch_));
         if (env_.dataFolder.empty())
             throw std::runtime_error("The data folder is not known.");
 

@@ -23,8 +23,8 @@ Main::Main(Environment& env, Prompts& prompts, WindowWatch& watch, std::filesyst
     : QMainWindow(parent), ui_(std::make_unique<Ui::Main>()), env_(env), prompts_(prompts),
       reporter_(env, prompts), lockFolder_(std::move(lockFolder)),
       loans_(store::makeLoanTable(catalogue_.loanFields())), prefs_(store::makePrefsTable()),
-      engine_(fields_, terms_, prompts), syncWatch_(
-                                             watch, [this] { return busy_ > 0 || dataCommand_; }, this) {
+      engine_(fields_, terms_), syncWatch_(
+                                    watch, [this] { return busy_ > 0 || dataCommand_; }, this) {
     ui_->setupUi(this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);
     setUpFields();

@@ -12,18 +12,18 @@ SplashScreen::SplashScreen(std::chrono::milliseconds duration, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::SplashScreen>()) {
     ui_->setupUi(this);
     ui_->lblVersion->setText(QStringLiteral("Version: ") + QString::fromLatin1(support::kVersion));
-    Timer1.setSingleShot(true);
+    timer_.setSingleShot(true);
     // Never early: a coarse timer may fire up to 5% before its time.
-    Timer1.setTimerType(Qt::PreciseTimer);
-    Timer1.setInterval(duration);
-    connect(&Timer1, &QTimer::timeout, this, &SplashScreen::onTimer);
-    Timer1.start();
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(duration);
+    connect(&timer_, &QTimer::timeout, this, &SplashScreen::onTimer);
+    timer_.start();
 }
 
 SplashScreen::~SplashScreen() = default;
 
 void SplashScreen::onTimer() {
-    Timer1.stop();
+    timer_.stop();
     expired_ = true;
     emit becameExpired();
 }

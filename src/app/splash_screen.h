@@ -34,7 +34,7 @@ private:
     void onTimer();
 
     std::unique_ptr<Ui::SplashScreen> ui_;
-    QTimer Timer1;
+    QTimer timer_;
     bool expired_ = false;
 };
 

@@ -14,18 +14,18 @@ bool isPercent(std::string_view type) {
 } // namespace
 
 double escrowPerPayment(const LoanTerms& terms) {
-    if (terms.Pratio == 0)
+    if (terms.paymentsPerYear == 0)
         return 0;
-    return (terms.Tax + terms.Ins + terms.PMI) / terms.Pratio;
+    return (terms.tax + terms.insurance + terms.pmi) / terms.paymentsPerYear;
 }
 
 PaymentBreakdown paymentBreakdown(const LoanFields& fields, const LoanTerms& terms) {
-    const double pratio = getPratio(fields.cboPmt);
+    const double pratio = paymentsPerYear(fields.cboPmt);
     PaymentBreakdown b;
-    b.tax = FormatMoney(terms.Tax / pratio);
-    b.insurance = FormatMoney((terms.PMI + terms.Ins) / pratio);
+    b.tax = formatMoney(terms.tax / pratio);
+    b.insurance = formatMoney((terms.pmi + terms.insurance) / pratio);
     b.principalInterest =
-        FormatMoney(fieldValue(fields.txtPmt) - fieldValue(b.tax) - fieldValue(b.insurance));
+        formatMoney(fieldValue(fields.txtPmt) - fieldValue(b.tax) - fieldValue(b.insurance));
     b.total = fields.txtPmt;
     return b;
 }
@@ -33,10 +33,10 @@ PaymentBreakdown paymentBreakdown(const LoanFields& fields, const LoanTerms& ter
 LoanTotals loanTotals(const LoanFields& fields, const PaymentBreakdown& breakdown) {
     const double length = fieldValue(fields.txtLength);
     const double balloon = fieldValue(fields.txtBalloon);
-    const double perLengthUnit = getPratio(fields.cboPmt) / getLratio(fields.cboLength);
+    const double perLengthUnit = paymentsPerYear(fields.cboPmt) / lengthUnitsPerYear(fields.cboLength);
     LoanTotals t;
-    t.totalPayments = FormatMoney(length * fieldValue(fields.txtPmt) * perLengthUnit + balloon);
-    t.totalInterest = FormatMoney(length * fieldValue(breakdown.principalInterest) * perLengthUnit + balloon -
+    t.totalPayments = formatMoney(length * fieldValue(fields.txtPmt) * perLengthUnit + balloon);
+    t.totalInterest = formatMoney(length * fieldValue(breakdown.principalInterest) * perLengthUnit + balloon -
                                   fieldValue(fields.txtPrin));
     return t;
 }
@@ -44,10 +44,10 @@ LoanTotals loanTotals(const LoanFields& fields, const PaymentBreakdown& breakdow
 ClosingEstimate closingEstimate(const LoanFields& fields, const LoanTerms& terms, EscrowMonths months) {
     double down = fieldValue(fields.txtDown);
     if (isPercent(fields.cboDown))
-        down = terms.Price * down / 100;
+        down = terms.price * down / 100;
 
     const double escrow =
-        months.ins * terms.Ins / 12 + months.tax * terms.Tax / 12 + months.pmi * terms.PMI / 12;
+        months.ins * terms.insurance / 12 + months.tax * terms.tax / 12 + months.pmi * terms.pmi / 12;
 
     const double prin = fieldValue(fields.txtPrin);
     double fees = fieldValue(fields.txtPoints) * prin / 100;
@@ -57,10 +57,10 @@ ClosingEstimate closingEstimate(const LoanFields& fields, const LoanTerms& terms
         fees += fieldValue(fields.txtClosing);
 
     ClosingEstimate c;
-    c.down = FormatMoney(down);
-    c.fees = FormatMoney(fees);
-    c.escrow = FormatMoney(escrow);
-    c.total = FormatMoney(down + fieldValue(c.fees) + fieldValue(c.escrow));
+    c.down = formatMoney(down);
+    c.fees = formatMoney(fees);
+    c.escrow = formatMoney(escrow);
+    c.total = formatMoney(down + fieldValue(c.fees) + fieldValue(c.escrow));
     return c;
 }
 

@@ -11,8 +11,8 @@
 
 namespace rova::calc {
 
-// The escrow part of each payment: (Tax + Ins + PMI) / Pratio, the yearly amounts of the last readers
-// spread over the payments of a year. 0 when Pratio is 0 (not yet read).
+// The escrow part of each payment: (tax + insurance + pmi) / paymentsPerYear, the yearly amounts of the
+// last reads spread over the payments of a year. 0 when paymentsPerYear is 0 (not yet read).
 double escrowPerPayment(const LoanTerms& terms);
 
 struct PaymentBreakdown {
@@ -22,7 +22,7 @@ struct PaymentBreakdown {
     std::string total;             // the payment field as it stands
 };
 
-// The breakdown of the shown payment (txtPmt), with the yearly Tax, Ins and PMI of the last readers and
+// The breakdown of the shown payment (txtPmt), with the yearly tax, insurance and PMI of the last reads and
 // the payments per year of cboPmt. The principal-and-interest part is taken from the two-decimal texts,
 // so the three parts add up to the total shown.
 PaymentBreakdown paymentBreakdown(const LoanFields& fields, const LoanTerms& terms);
@@ -52,7 +52,7 @@ struct ClosingEstimate {
 };
 
 // The closing estimate from the down, points and closing-cost fields, the loan amount text and the
-// yearly Tax, Ins and PMI (and, for a percentage down, the Price) of the last readers.
+// yearly tax, insurance and PMI (and, for a percentage down, the price) of the last reads.
 ClosingEstimate closingEstimate(const LoanFields& fields, const LoanTerms& terms, EscrowMonths months);
 
 // An amount in the pattern "($0.00)": "(", "$", the amount with two decimals, ")".

@@ -1,6 +1,7 @@
 #include "amort_schedule.h"
 
 #include "calc/format.h"
+#include "support/error_codes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,7 +38,7 @@ AmortColumn effectiveColumn(const std::optional<std::string>& text) {
     if (text)
         if (auto c = amortColumnOf(*text))
             return *c;
-    return AmortColumn::Prin;
+    return AmortColumn::Principal;
 }
 
 std::optional<int> effectiveDateStyle(const std::optional<std::string>& text) {
@@ -107,20 +108,20 @@ std::optional<int> dateStyleOf(std::string_view itemText) {
 
 double AmortRow::quantity(AmortColumn c) const {
     switch (c) {
-    case AmortColumn::Prin:
-        return Prin;
-    case AmortColumn::Int:
-        return Int;
-    case AmortColumn::TotPrin:
-        return TotPrin;
-    case AmortColumn::TotInt:
-        return TotInt;
-    case AmortColumn::BegBal:
-        return BegBal;
-    case AmortColumn::EndBal:
-        return EndBal;
+    case AmortColumn::Principal:
+        return principal;
+    case AmortColumn::Interest:
+        return interest;
+    case AmortColumn::TotalPrincipal:
+        return totalPrincipal;
+    case AmortColumn::TotalInterest:
+        return totalInterest;
+    case AmortColumn::BeginBalance:
+        return beginBalance;
+    case AmortColumn::EndBalance:
+        return endBalance;
     }
-    return Prin;
+    return principal;
 }
 
 std::string_view AmortRow::cell(int c) const {
@@ -143,42 +144,42 @@ std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs) {
     return cells;
 }
 
-AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
+AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
     AmortTable table;
-    const auto fail = [&table](int code, const char* description) {
+    const auto fail = [&table](support::ErrorCode code) {
         table.failure = AmortFailure{"building amortization table (err_status = " + table.errStatus + ")",
-                                     code, description};
+                                     support::failureFrom(code)};
         return std::move(table);
     };
 
-    // 1. The start date, or today's date when there is none.
+    // The start date, or today's date when there is none.
     table.errStatus = "9.0";
     const year_month_day start = inputs.startDate.value_or(inputs.today);
     table.errStatus = "9.0 (" + startDateText(start) + ")";
 
-    // 2. The month before the first payment.
+    // The month before the first payment.
     table.errStatus = "9.1";
     if (!start.ok())
-        return fail(5, "Invalid procedure call or argument");
+        return fail(support::kInvalidProcedureCall);
     const int startDay = static_cast<int>(static_cast<unsigned>(start.day()));
     const int startMonth = static_cast<int>(static_cast<unsigned>(start.month()));
     const int startYear = static_cast<int>(start.year());
-    const double Pratio = terms.Pratio;
-    if (Pratio == 0)
-        return fail(11, "Division by zero");
-    if (!std::isfinite(Pratio) || Pratio < 0)
-        return fail(5, "Invalid procedure call or argument");
-    const double monthsPerPayment = 12 / Pratio;
-    int M0 = static_cast<int>(roundHalfEven(startMonth - monthsPerPayment));
-    int Y0 = startYear;
-    if (M0 < 1) {
-        const int back = (12 - M0) / 12; // years to step back so that M0 >= 1
-        M0 += 12 * back;
-        Y0 -= back;
+    const double perYear = terms.paymentsPerYear;
+    if (perYear == 0)
+        return fail(support::kDivisionByZero);
+    if (!std::isfinite(perYear) || perYear < 0)
+        return fail(support::kInvalidProcedureCall);
+    const double monthsPerPayment = 12 / perYear;
+    int monthBefore = static_cast<int>(roundHalfEven(startMonth - monthsPerPayment));
+    int yearBefore = startYear;
+    if (monthBefore < 1) {
+        const int back = (12 - monthBefore) / 12; // years to step back so that monthBefore >= 1
+        monthBefore += 12 * back;
+        yearBefore -= back;
     }
 
-    // 3. The number of payments.
-    const double nExact = roundHalfEven(terms.LenYears * Pratio);
+    // The number of payments.
+    const double nExact = roundHalfEven(terms.years * perYear);
     const bool overflow = !(nExact <= kMaxAmortRows);
     const int n = overflow ? kMaxAmortRows : (nExact > 0 ? static_cast<int>(nExact) : 0);
     table.errStatus = "9.2";
@@ -190,32 +191,32 @@ AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
     for (std::size_t j = 0; j < 4; ++j)
         columns[j] = effectiveColumn(inputs.columns[j]);
 
-    const double P = terms.Prin;
-    const double Pmt = terms.Pmt;
-    const double i = terms.PerRate;
+    const double amount = terms.loanAmount;
+    const double payment = terms.payment;
+    const double i = terms.periodRate;
     const double growth = 1 + i;
     // The balance after j payments, by the closed formula.
     const auto balanceAfter = [&](int j) {
         const double g = std::pow(growth, j);
         if (g == 1)
-            return P - Pmt * j;
-        return P * g - Pmt / i * (g - 1);
+            return amount - payment * j;
+        return amount * g - payment / i * (g - 1);
     };
 
     double balance = balanceAfter(0);
     for (int k = 1; k <= n; ++k) {
-        // 4.1 The payment date.
+        // The payment date.
         int month = 0, year = 0, day = 0;
         if (byWeeks) {
             if (!inputs.startDate)
-                return fail(94, "Invalid use of Null");
+                return fail(support::kInvalidUseOfNull);
             const year_month_day d{sys_days{*inputs.startDate} + weeks{k}};
             month = static_cast<int>(static_cast<unsigned>(d.month()));
             day = static_cast<int>(static_cast<unsigned>(d.day()));
             year = static_cast<int>(d.year());
         } else {
-            month = static_cast<int>(roundHalfEven(monthsPerPayment * k + M0));
-            year = Y0;
+            month = static_cast<int>(roundHalfEven(monthsPerPayment * k + monthBefore));
+            year = yearBefore;
             if (month > 12) {
                 const int ahead = (month - 1) / 12;
                 month -= 12 * ahead;
@@ -232,7 +233,7 @@ AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
         std::string& cells = row.cells;
         cells.reserve(64);
 
-        // 4.2 Payment number and date.
+        // Payment number and date.
         row.cellStart[0] = 0;
         appendInt(cells, k);
         cells.push_back('\t');
@@ -240,22 +241,22 @@ AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
         if (dateStyle)
             appendDate(cells, *dateStyle, month, day, year);
 
-        // 4.3 to 4.6 The quantities.
-        row.BegBal = balance;
+        // The quantities.
+        row.beginBalance = balance;
         balance = balanceAfter(k);
-        row.EndBal = balance;
-        row.Int = row.BegBal * i;
-        row.Prin = Pmt - row.Int;
-        double X = 0;
-        if (row.EndBal < 0) { // the last payment is more than needed
-            row.Prin += row.EndBal;
-            X = row.EndBal;
-            row.EndBal = 0;
+        row.endBalance = balance;
+        row.interest = row.beginBalance * i;
+        row.principal = payment - row.interest;
+        double overshoot = 0;
+        if (row.endBalance < 0) { // the last payment is more than needed
+            row.principal += row.endBalance;
+            overshoot = row.endBalance;
+            row.endBalance = 0;
         }
-        row.TotPrin = P - row.EndBal;
-        row.TotInt = Pmt * k - row.TotPrin + X;
+        row.totalPrincipal = amount - row.endBalance;
+        row.totalInterest = payment * k - row.totalPrincipal + overshoot;
 
-        // 4.7 The four value columns.
+        // The four value columns.
         for (std::size_t j = 0; j < 4; ++j) {
             cells.push_back('\t');
             row.cellStart[2 + j] = static_cast<std::uint32_t>(cells.size());
@@ -263,15 +264,15 @@ AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
         }
     }
     if (overflow)
-        return fail(6, "Overflow");
+        return fail(support::kOverflow);
 
-    // 5. Header format text.
+    // The header format text.
     table.errStatus = "9.3";
     const auto header = amortHeaderCells(inputs);
     table.headerFormat = ">" + header[0] + "|>" + header[1] + " |>" + header[2] + " |>" + header[3] + " " +
                          " |>" + header[4] + " |>" + header[5] + " ";
 
-    // 6. Column widths.
+    // The column widths.
     table.errStatus = "9.4";
     table.columnWidths = kAmortColumnWidths;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/loan_terms.h"
+#include "support/failure.h"
 
 #include <array>
 #include <chrono>
@@ -17,7 +18,7 @@
 namespace rova::calc {
 
 // The item texts of the four column lists, in list order, and the quantity each one shows.
-enum class AmortColumn { Prin = 0, Int, TotPrin, TotInt, BegBal, EndBal };
+enum class AmortColumn { Principal = 0, Interest, TotalPrincipal, TotalInterest, BeginBalance, EndBalance };
 inline constexpr std::array<std::string_view, 6> kAmortColumnItems = {"Prin",    "Int",     "Tot Prin",
                                                                       "Tot Int", "Beg Bal", "End Bal"};
 
@@ -37,7 +38,8 @@ std::optional<int> dateStyleOf(std::string_view itemText);
 // One payment of the schedule.
 struct AmortRow {
     int number = 0; // payment number, 1-based
-    double Prin = 0, Int = 0, TotPrin = 0, TotInt = 0, BegBal = 0, EndBal = 0;
+    double principal = 0, interest = 0, totalPrincipal = 0, totalInterest = 0, beginBalance = 0,
+           endBalance = 0;
 
     // The row as the grid appends it: number, date and the four value texts, separated by tabs.
     std::string cells;
@@ -62,8 +64,7 @@ struct AmortInputs {
 
 struct AmortFailure {
     std::string activity; // "building amortization table (err_status = " + step + ")"
-    int code = 0;
-    std::string description;
+    support::Failure failure;
 };
 
 struct AmortTable {
@@ -80,9 +81,9 @@ struct AmortTable {
     bool ok() const { return !failure; }
 };
 
-// Builds the schedule from the terms as the readers and getPrin left them (Prin, Pmt as the
-// principal-and-interest payment, PerRate, Pratio, LenYears).
-AmortTable BuildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
+// Builds the schedule from the terms as the readers and computeLoanAmount left them (loanAmount,
+// payment as the principal-and-interest payment, periodRate, paymentsPerYear, years).
+AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
 
 // The header cell texts as the grid shows them, without their padding blanks: "Pmt #", the date
 // style, the four column items.

@@ -250,7 +250,7 @@ void appendFormat00(std::string& out, double value) {
     out.append(digits + intDigits, 2);
 }
 
-std::string FormatMoney(double value) {
+std::string formatMoney(double value) {
     if (value == 0 || !std::isfinite(value))
         return {};
     return format00(value);

@@ -27,12 +27,16 @@ inline std::string format00(double value) {
     return out;
 }
 // "0.###"
-inline std::string formatRate(double value) { return formatNumber(value, 0, 3); }
+inline std::string formatRate(double value) {
+    return formatNumber(value, 0, 3);
+}
 // "0"
-inline std::string formatWhole(double value) { return formatNumber(value, 0, 0); }
+inline std::string formatWhole(double value) {
+    return formatNumber(value, 0, 0);
+}
 
 // An amount as a field shows it: the empty text for 0 (or a value that is not a finite number),
 // otherwise the "0.00" pattern.
-std::string FormatMoney(double value);
+std::string formatMoney(double value);
 
 } // namespace rova::calc

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace rova::calc {
@@ -31,7 +31,7 @@ bool isCanadian(std::string_view convention) {
     return convention == RateConvention::Canadian;
 }
 
-// The loan amount that payments Pmt per period at rate i over n payments, plus balloon b with the last
+// The loan amount that payments pmt per period at rate i over n payments, plus balloon b with the last
 // payment, repay; for an interest-only loan (years == 0) the amount whose interest is the payment.
 // NaN when there is no such amount (interest only at a zero rate).
 double loanAmountFor(double pmt, double i, double n, double b, double years) {
@@ -82,7 +82,7 @@ struct RateSearch {
 
 enum class RateOutcome { Found, TooSmall, AboveRange, NoResult };
 
-RateOutcome solveRate(const RateSearch& s, double start, double& rate) {
+RateOutcome findRate(const RateSearch& s, double start, double& rate) {
     if (!(s.p > 0))
         return RateOutcome::NoResult;
     const double atZero = s.valueAt(0);
@@ -151,38 +151,47 @@ std::optional<Unknown> unknownFromName(std::string_view name) {
     return std::nullopt;
 }
 
-LoanEngine::LoanEngine(LoanFields& fields, LoanTerms& terms, Prompts& prompts)
-    : fields_(fields), terms_(terms), prompts_(prompts) {}
+std::vector<std::string> refusalTexts(const Refusals& refusals) {
+    std::vector<std::string> texts;
+    texts.reserve(refusals.size());
+    for (const Refusal& r : refusals)
+        texts.push_back(r.text);
+    return texts;
+}
+
+LoanEngine::LoanEngine(LoanFields& fields, LoanTerms& terms) : fields_(fields), terms_(terms) {}
 
 // --- Readers ---
 
-int LoanEngine::getPrice() {
-    terms_.Price = fieldValue(fields_.txtPrice);
-    fields_.txtPrice = FormatMoney(terms_.Price);
-    if (terms_.Price <= 0) {
-        prompts_.inform(messages::kPriceNotPositive);
-        return 0;
-    }
-    return 1;
+namespace {
+
+Failed<Refusal> refuse(LoanField field, const char* text) {
+    return Failed{Refusal{field, text}};
 }
 
-int LoanEngine::getDown() {
-    fields_.txtDown = FormatMoney(fieldValue(fields_.txtDown));
+} // namespace
+
+ReadStatus LoanEngine::readPrice() {
+    terms_.price = fieldValue(fields_.txtPrice);
+    fields_.txtPrice = formatMoney(terms_.price);
+    if (terms_.price <= 0)
+        return refuse(LoanField::Price, messages::kPriceNotPositive);
+    return {};
+}
+
+ReadStatus LoanEngine::readDown() {
+    fields_.txtDown = formatMoney(fieldValue(fields_.txtDown));
     const double down = fieldValue(fields_.txtDown); // the amount as shown, to the cent
-    terms_.Down = down;
-    if (down < 0) {
-        prompts_.inform(messages::kDownNegative);
-        return 0;
-    }
-    int ok = 1;
-    if (isPercent(fields_.cboDown)) {
-        if (down >= 100) {
-            prompts_.inform(messages::kDownPercentTooLarge);
-            ok = 0;
-        }
-        terms_.Down = terms_.Price * down / 100;
-    }
-    return ok;
+    terms_.down = down;
+    if (down < 0)
+        return refuse(LoanField::Down, messages::kDownNegative);
+    if (!isPercent(fields_.cboDown))
+        return {};
+    // The amount is taken of the price even when the percentage is refused.
+    terms_.down = terms_.price * down / 100;
+    if (down >= 100)
+        return refuse(LoanField::Down, messages::kDownPercentTooLarge);
+    return {};
 }
 
 namespace {
@@ -192,116 +201,103 @@ double readYearly(std::string& amount, std::string_view type, std::string_view b
     if (isPercent(type))
         return fieldValue(amount) * fieldValue(base) / 100;
     const double value = fieldValue(amount);
-    amount = FormatMoney(value);
+    amount = formatMoney(value);
     return value;
 }
 
 } // namespace
 
-int LoanEngine::getTax() {
-    terms_.Tax = readYearly(fields_.txtTax, fields_.txtTaxType, fields_.txtPrice);
-    if (terms_.Tax < 0) {
-        prompts_.inform(messages::kTaxNegative);
-        return 0;
-    }
-    return 1;
+ReadStatus LoanEngine::readTax() {
+    terms_.tax = readYearly(fields_.txtTax, fields_.txtTaxType, fields_.txtPrice);
+    if (terms_.tax < 0)
+        return refuse(LoanField::Tax, messages::kTaxNegative);
+    return {};
 }
 
-int LoanEngine::getIns() {
-    terms_.Ins = readYearly(fields_.txtIns, fields_.txtInsType, fields_.txtPrice);
-    if (terms_.Ins < 0) {
-        prompts_.inform(messages::kInsNegative);
-        return 0;
-    }
-    return 1;
+ReadStatus LoanEngine::readInsurance() {
+    terms_.insurance = readYearly(fields_.txtIns, fields_.txtInsType, fields_.txtPrice);
+    if (terms_.insurance < 0)
+        return refuse(LoanField::Insurance, messages::kInsuranceNegative);
+    return {};
 }
 
-int LoanEngine::getPMI() {
-    terms_.PMI = readYearly(fields_.txtPMI, fields_.txtPMIType, fields_.txtPrin);
-    if (terms_.PMI < 0) {
-        prompts_.inform(messages::kPMINegative);
-        return 0;
-    }
-    return 1;
+ReadStatus LoanEngine::readPmi() {
+    terms_.pmi = readYearly(fields_.txtPMI, fields_.txtPMIType, fields_.txtPrin);
+    if (terms_.pmi < 0)
+        return refuse(LoanField::Pmi, messages::kPmiNegative);
+    return {};
 }
 
-int LoanEngine::getBalloon() {
-    terms_.Balloon = fieldValue(fields_.txtBalloon);
-    fields_.txtBalloon = FormatMoney(terms_.Balloon);
-    if (terms_.Balloon < 0) {
-        prompts_.inform(messages::kBalloonNegative);
-        return 0;
-    }
-    return 1;
+ReadStatus LoanEngine::readBalloon() {
+    terms_.balloon = fieldValue(fields_.txtBalloon);
+    fields_.txtBalloon = formatMoney(terms_.balloon);
+    if (terms_.balloon < 0)
+        return refuse(LoanField::Balloon, messages::kBalloonNegative);
+    return {};
 }
 
-int LoanEngine::getLength() {
-    getLratio();
+ReadStatus LoanEngine::readLength() {
+    readLengthUnit();
     const double length = fieldValue(fields_.txtLength);
-    fields_.txtLength = FormatMoney(length);
-    terms_.LenYears = length / terms_.Lratio;
-    if (terms_.LenYears < 0) {
-        prompts_.inform(messages::kLengthNegative);
-        return 0;
-    }
-    return 1;
+    fields_.txtLength = formatMoney(length);
+    terms_.years = length / terms_.lengthUnitsPerYear;
+    if (terms_.years < 0)
+        return refuse(LoanField::Length, messages::kLengthNegative);
+    return {};
 }
 
-int LoanEngine::getAPR() {
-    getPratio();
-    terms_.NPmts = terms_.Pratio * terms_.LenYears;
+ReadStatus LoanEngine::readRate() {
+    readFrequency();
+    terms_.paymentCount = terms_.paymentsPerYear * terms_.years;
     const bool canadian = isCanadian(fields_.cboAPR);
     double rate = fieldValue(fields_.txtAPR);
     if (canadian)
-        rate = Can2Us(rate);
-    terms_.APR = rate / 100;
-    terms_.PerRate = terms_.APR / terms_.Pratio;
+        rate = canadianToUsRate(rate);
+    terms_.apr = rate / 100;
+    terms_.periodRate = terms_.apr / terms_.paymentsPerYear;
 
-    double shown = terms_.APR * 100;
+    double shown = terms_.apr * 100;
     if (canadian)
-        shown = Us2Can(shown);
+        shown = usToCanadianRate(shown);
     fields_.txtAPR = formatRate(shown);
 
-    const double percent = terms_.APR * 100;
+    const double percent = terms_.apr * 100;
     if (!(percent >= 0 && percent <= 100)) { // a rate that is not a number is refused as well
-        prompts_.inform(messages::kRateOutOfRange);
-        return 0;
+        return refuse(LoanField::Rate, messages::kRateOutOfRange);
     }
-    return 1;
+    return {};
 }
 
-int LoanEngine::getPmt() {
-    getPratio();
+ReadStatus LoanEngine::readPayment() {
+    readFrequency();
     const double payment = fieldValue(fields_.txtPmt);
-    fields_.txtPmt = FormatMoney(payment);
-    terms_.Pmt = payment - escrowPerPayment(terms_);
-    if (terms_.Pmt <= 0) {
-        prompts_.inform(messages::kPaymentNotPositive);
-        return 0;
-    }
-    return 1;
+    fields_.txtPmt = formatMoney(payment);
+    terms_.payment = payment - escrowPerPayment(terms_);
+    if (terms_.payment <= 0)
+        return refuse(LoanField::Payment, messages::kPaymentNotPositive);
+    return {};
 }
 
-void LoanEngine::getPrin() {
-    terms_.Prin = terms_.Price - terms_.Down;
-    fields_.txtPrin = FormatMoney(terms_.Prin);
+void LoanEngine::computeLoanAmount() {
+    terms_.loanAmount = terms_.price - terms_.down;
+    fields_.txtPrin = formatMoney(terms_.loanAmount);
 }
 
-void LoanEngine::getPratio() {
-    terms_.Pratio = calc::getPratio(fields_.cboPmt);
+void LoanEngine::readFrequency() {
+    terms_.paymentsPerYear = calc::paymentsPerYear(fields_.cboPmt);
 }
 
-void LoanEngine::getLratio() {
-    terms_.Lratio = calc::getLratio(fields_.cboLength);
+void LoanEngine::readLengthUnit() {
+    terms_.lengthUnitsPerYear = calc::lengthUnitsPerYear(fields_.cboLength);
 }
 
-void LoanEngine::updatePrin() {
-    terms_.Price = fieldValue(fields_.txtPrice);
-    terms_.Down = fieldValue(fields_.txtDown);
+void LoanEngine::updateLoanAmount() {
+    terms_.price = fieldValue(fields_.txtPrice);
+    terms_.down = fieldValue(fields_.txtDown);
     if (isPercent(fields_.cboDown))
-        terms_.Down = terms_.Down * terms_.Price / 100;
-    terms_.Prin = terms_.Price - terms_.Down;
-    fields_.txtPrin = FormatMoney(terms_.Prin);
+        terms_.down = terms_.down * terms_.price / 100;
+    terms_.loanAmount = terms_.price - terms_.down;
+    fields_.txtPrin = formatMoney(terms_.loanAmount);
 }
 
 bool LoanEngine::changeDownType(std::string_view newType, std::string_view rememberedType, bool ready) {
@@ -313,9 +309,9 @@ bool LoanEngine::changeDownType(std::string_view newType, std::string_view remem
         const double down = fieldValue(fields_.txtDown);
         if (price != 0)
             fields_.txtDown =
-                isPercent(newType) ? FormatMoney(down * 100 / price) : FormatMoney(price * down / 100);
+                isPercent(newType) ? formatMoney(down * 100 / price) : formatMoney(price * down / 100);
     }
-    updatePrin();
+    updateLoanAmount();
     return changed;
 }
 
@@ -329,28 +325,53 @@ void LoanEngine::setInterestOnly(bool checked) {
 
 namespace {
 
-using Reader = int (LoanEngine::*)();
+using Reader = ReadStatus (LoanEngine::*)();
 
-// Runs every reader, in order, whatever the earlier ones returned.
-bool runReaders(LoanEngine& engine, std::initializer_list<Reader> readers) {
-    bool all = true;
+// Each solve's readers, in the order it runs them. The rate, down and balloon solves and the
+// amortization window run every reader; the others leave out their unknown's reader.
+constexpr Reader kEveryReader[] = {
+    &LoanEngine::readTax,   &LoanEngine::readInsurance, &LoanEngine::readPmi,
+    &LoanEngine::readPrice, &LoanEngine::readBalloon,   &LoanEngine::readLength,
+    &LoanEngine::readDown,  &LoanEngine::readPayment,   &LoanEngine::readRate};
+constexpr Reader kPaymentReaders[] = {
+    &LoanEngine::readTax,     &LoanEngine::readInsurance, &LoanEngine::readPmi,  &LoanEngine::readPrice,
+    &LoanEngine::readBalloon, &LoanEngine::readLength,    &LoanEngine::readDown, &LoanEngine::readRate};
+constexpr Reader kLengthReaders[] = {
+    &LoanEngine::readTax,     &LoanEngine::readInsurance, &LoanEngine::readPmi,  &LoanEngine::readPrice,
+    &LoanEngine::readBalloon, &LoanEngine::readDown,      &LoanEngine::readRate, &LoanEngine::readPayment};
+constexpr Reader kPriceReaders[] = {
+    &LoanEngine::readTax,    &LoanEngine::readInsurance, &LoanEngine::readPmi,  &LoanEngine::readBalloon,
+    &LoanEngine::readLength, &LoanEngine::readDown,      &LoanEngine::readRate, &LoanEngine::readPayment};
+
+// Runs every reader, in order, whatever the earlier ones answered; the refusals in that order.
+Refusals runReaders(LoanEngine& engine, std::span<const Reader> readers) {
+    Refusals refusals;
     for (Reader r : readers)
-        all = ((engine.*r)() == 1) && all;
-    return all;
+        if (ReadStatus read = (engine.*r)(); !read)
+            refusals.push_back(read.error());
+    return refusals;
+}
+
+// The solve could not start: the readers' refusals.
+SolveStatus badInput(Refusals refusals) {
+    return Failed{SolveFailure{SolveFailure::Kind::BadInput, std::move(refusals)}};
+}
+
+// The unknown has no acceptable value; its field is left as it was.
+SolveStatus noSolution(LoanField unknownField, const char* text) {
+    return Failed{SolveFailure{SolveFailure::Kind::NoSolution, {Refusal{unknownField, text}}}};
 }
 
 } // namespace
 
-SolveStatus LoanEngine::cmdPmtCalc() {
-    if (!runReaders(*this, {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI,
-                            &LoanEngine::getPrice, &LoanEngine::getBalloon, &LoanEngine::getLength,
-                            &LoanEngine::getDown, &LoanEngine::getAPR}))
-        return SolveStatus::BadInput;
-    getPrin();
+SolveStatus LoanEngine::solvePayment() {
+    if (Refusals refused = runReaders(*this, kPaymentReaders); !refused.empty())
+        return badInput(std::move(refused));
+    computeLoanAmount();
 
-    const double p = terms_.Prin, b = terms_.Balloon, i = terms_.PerRate, n = terms_.NPmts;
+    const double p = terms_.loanAmount, b = terms_.balloon, i = terms_.periodRate, n = terms_.paymentCount;
     double pmt;
-    if (terms_.LenYears == 0) {
+    if (terms_.years == 0) {
         pmt = i * p; // interest only: the balloon is not used
     } else {
         const double v = std::pow(1 + i, -n);
@@ -358,63 +379,59 @@ SolveStatus LoanEngine::cmdPmtCalc() {
     }
     const double full = pmt + escrowPerPayment(terms_);
     if (!std::isfinite(full))
-        return fail(messages::kNoResult);
-    terms_.Pmt = pmt;
-    fields_.txtPmt = FormatMoney(full);
-    return SolveStatus::Solved;
+        return noSolution(LoanField::Payment, messages::kNoResult);
+    terms_.payment = pmt;
+    fields_.txtPmt = formatMoney(full);
+    return {};
 }
 
-SolveStatus LoanEngine::cmdAPRCalc() {
-    if (!runReaders(*this, {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI,
-                            &LoanEngine::getPrice, &LoanEngine::getBalloon, &LoanEngine::getLength,
-                            &LoanEngine::getDown, &LoanEngine::getPmt, &LoanEngine::getAPR}))
-        return SolveStatus::BadInput;
-    getPrin();
-    getPratio();
-    const double m = terms_.Pratio;
-    const double n = m * terms_.LenYears;
-    terms_.NPmts = n;
+SolveStatus LoanEngine::solveRate() {
+    if (Refusals refused = runReaders(*this, kEveryReader); !refused.empty())
+        return badInput(std::move(refused));
+    computeLoanAmount();
+    readFrequency();
+    const double m = terms_.paymentsPerYear;
+    const double n = m * terms_.years;
+    terms_.paymentCount = n;
 
     double rate;
-    if (terms_.LenYears == 0) {
+    if (terms_.years == 0) {
         // Interest only: the payment is the interest.
-        rate = terms_.Pmt / terms_.Prin * m;
+        rate = terms_.payment / terms_.loanAmount * m;
         if (!std::isfinite(rate) || rate < 0)
-            return fail(messages::kNoResult);
+            return noSolution(LoanField::Rate, messages::kNoResult);
         if (rate > 1)
-            return fail(messages::kRateAbove100);
+            return noSolution(LoanField::Rate, messages::kRateAbove100);
     } else {
-        const double start = terms_.APR == 0 ? 0.5 : terms_.APR;
-        switch (solveRate({terms_.Prin, terms_.Balloon, terms_.Pmt, m, n}, start, rate)) {
+        const double start = terms_.apr == 0 ? 0.5 : terms_.apr;
+        switch (findRate({terms_.loanAmount, terms_.balloon, terms_.payment, m, n}, start, rate)) {
         case RateOutcome::Found:
             break;
         case RateOutcome::TooSmall:
-            return fail(messages::kPaymentTooSmall);
+            return noSolution(LoanField::Rate, messages::kPaymentTooSmall);
         case RateOutcome::AboveRange:
-            return fail(messages::kRateAbove100);
+            return noSolution(LoanField::Rate, messages::kRateAbove100);
         case RateOutcome::NoResult:
-            return fail(messages::kNoResult);
+            return noSolution(LoanField::Rate, messages::kNoResult);
         }
     }
 
-    terms_.APR = rate;
-    terms_.PerRate = rate / m;
+    terms_.apr = rate;
+    terms_.periodRate = rate / m;
     double shown = rate * 100;
     if (isCanadian(fields_.cboAPR))
-        shown = Us2Can(shown);
+        shown = usToCanadianRate(shown);
     fields_.txtAPR = formatRate(shown);
-    return SolveStatus::Solved;
+    return {};
 }
 
-SolveStatus LoanEngine::cmdLengthCalc() {
-    if (!runReaders(*this, {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI,
-                            &LoanEngine::getPrice, &LoanEngine::getBalloon, &LoanEngine::getDown,
-                            &LoanEngine::getAPR, &LoanEngine::getPmt}))
-        return SolveStatus::BadInput;
-    getPrin();
-    getLratio();
+SolveStatus LoanEngine::solveLength() {
+    if (Refusals refused = runReaders(*this, kLengthReaders); !refused.empty())
+        return badInput(std::move(refused));
+    computeLoanAmount();
+    readLengthUnit();
 
-    const double p = terms_.Prin, b = terms_.Balloon, i = terms_.PerRate, pmt = terms_.Pmt;
+    const double p = terms_.loanAmount, b = terms_.balloon, i = terms_.periodRate, pmt = terms_.payment;
     double payments;
     if (i == 0)
         payments = (p - b) / pmt;
@@ -423,105 +440,97 @@ SolveStatus LoanEngine::cmdLengthCalc() {
     // No number of payments (the logarithm of a non-positive number) or a negative one: the payment never
     // brings the balance to the balloon.
     if (!std::isfinite(payments) || payments < 0)
-        return fail(pmt <= i * p ? messages::kPaymentTooSmall : messages::kNoResult);
+        return noSolution(LoanField::Length, pmt <= i * p ? messages::kPaymentTooSmall : messages::kNoResult);
 
-    const double m = terms_.Pratio;
-    terms_.LenYears = payments / m;
-    terms_.NPmts = payments;
-    fields_.txtLength = FormatMoney(payments * terms_.Lratio / m);
-    return SolveStatus::Solved;
+    const double m = terms_.paymentsPerYear;
+    terms_.years = payments / m;
+    terms_.paymentCount = payments;
+    fields_.txtLength = formatMoney(payments * terms_.lengthUnitsPerYear / m);
+    return {};
 }
 
-SolveStatus LoanEngine::cmdPriceCalc() {
-    if (!runReaders(*this,
-                    {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI, &LoanEngine::getBalloon,
-                     &LoanEngine::getLength, &LoanEngine::getDown, &LoanEngine::getAPR, &LoanEngine::getPmt}))
-        return SolveStatus::BadInput;
-    getPrin();
+SolveStatus LoanEngine::solvePrice() {
+    if (Refusals refused = runReaders(*this, kPriceReaders); !refused.empty())
+        return badInput(std::move(refused));
+    computeLoanAmount();
 
-    if (terms_.LenYears == 0 && terms_.PerRate == 0)
-        return fail(messages::kInterestOnlyZeroRate);
-    const double p = loanAmountFor(terms_.Pmt, terms_.PerRate, terms_.NPmts, terms_.Balloon, terms_.LenYears);
+    if (terms_.years == 0 && terms_.periodRate == 0)
+        return noSolution(LoanField::Price, messages::kInterestOnlyZeroRate);
+    const double p =
+        loanAmountFor(terms_.payment, terms_.periodRate, terms_.paymentCount, terms_.balloon, terms_.years);
     const double down = fieldValue(fields_.txtDown);
     const double price = isPercent(fields_.cboDown) ? p / (1 - down / 100) : p + down;
     if (!std::isfinite(p) || !std::isfinite(price))
-        return fail(messages::kNoResult);
+        return noSolution(LoanField::Price, messages::kNoResult);
 
-    terms_.Price = price;
-    terms_.Prin = p;
-    terms_.Down = price - p;
-    fields_.txtPrice = FormatMoney(price);
-    fields_.txtPrin = FormatMoney(p);
-    return SolveStatus::Solved;
+    terms_.price = price;
+    terms_.loanAmount = p;
+    terms_.down = price - p;
+    fields_.txtPrice = formatMoney(price);
+    fields_.txtPrin = formatMoney(p);
+    return {};
 }
 
-SolveStatus LoanEngine::cmdDownCalc() {
-    if (!runReaders(*this, {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI,
-                            &LoanEngine::getPrice, &LoanEngine::getBalloon, &LoanEngine::getLength,
-                            &LoanEngine::getDown, &LoanEngine::getPmt, &LoanEngine::getAPR}))
-        return SolveStatus::BadInput;
-    getPrin();
+SolveStatus LoanEngine::solveDown() {
+    if (Refusals refused = runReaders(*this, kEveryReader); !refused.empty())
+        return badInput(std::move(refused));
+    computeLoanAmount();
 
-    if (terms_.LenYears == 0 && terms_.PerRate == 0)
-        return fail(messages::kInterestOnlyZeroRate);
-    const double p = loanAmountFor(terms_.Pmt, terms_.PerRate, terms_.NPmts, terms_.Balloon, terms_.LenYears);
-    const double down = terms_.Price - p;
-    const double shown = isPercent(fields_.cboDown) ? down * 100 / terms_.Price : down;
+    if (terms_.years == 0 && terms_.periodRate == 0)
+        return noSolution(LoanField::Down, messages::kInterestOnlyZeroRate);
+    const double p =
+        loanAmountFor(terms_.payment, terms_.periodRate, terms_.paymentCount, terms_.balloon, terms_.years);
+    const double down = terms_.price - p;
+    const double shown = isPercent(fields_.cboDown) ? down * 100 / terms_.price : down;
     if (!std::isfinite(p) || !std::isfinite(shown))
-        return fail(messages::kNoResult);
+        return noSolution(LoanField::Down, messages::kNoResult);
 
-    terms_.Down = down;
-    terms_.Prin = p;
-    fields_.txtDown = FormatMoney(shown);
-    fields_.txtPrin = FormatMoney(p);
-    return SolveStatus::Solved;
+    terms_.down = down;
+    terms_.loanAmount = p;
+    fields_.txtDown = formatMoney(shown);
+    fields_.txtPrin = formatMoney(p);
+    return {};
 }
 
-SolveStatus LoanEngine::cmdBalloonCalc() {
-    if (!runReaders(*this, {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI,
-                            &LoanEngine::getPrice, &LoanEngine::getBalloon, &LoanEngine::getLength,
-                            &LoanEngine::getDown, &LoanEngine::getPmt, &LoanEngine::getAPR}))
-        return SolveStatus::BadInput;
-    getPrin();
+SolveStatus LoanEngine::solveBalloon() {
+    if (Refusals refused = runReaders(*this, kEveryReader); !refused.empty())
+        return badInput(std::move(refused));
+    computeLoanAmount();
 
-    const double p = terms_.Prin, i = terms_.PerRate, n = terms_.NPmts, pmt = terms_.Pmt;
+    const double p = terms_.loanAmount, i = terms_.periodRate, n = terms_.paymentCount, pmt = terms_.payment;
     const double g = std::pow(1 + i, n);
     const double balloon = g == 1 ? p - pmt * n : p * g - pmt * (g - 1) / i;
     if (!std::isfinite(balloon))
-        return fail(messages::kNoResult);
+        return noSolution(LoanField::Balloon, messages::kNoResult);
     // A negative balloon (a payment larger than needed) is shown as it is; the next read refuses it.
-    terms_.Balloon = balloon;
-    fields_.txtBalloon = FormatMoney(balloon);
-    return SolveStatus::Solved;
+    terms_.balloon = balloon;
+    fields_.txtBalloon = formatMoney(balloon);
+    return {};
 }
 
 SolveStatus LoanEngine::solve(Unknown unknown) {
     switch (unknown) {
     case Unknown::Payment:
-        return cmdPmtCalc();
+        return solvePayment();
     case Unknown::Rate:
-        return cmdAPRCalc();
+        return solveRate();
     case Unknown::Length:
-        return cmdLengthCalc();
+        return solveLength();
     case Unknown::Price:
-        return cmdPriceCalc();
+        return solvePrice();
     case Unknown::Down:
-        return cmdDownCalc();
+        return solveDown();
     case Unknown::Balloon:
-        return cmdBalloonCalc();
+        return solveBalloon();
     }
-    return SolveStatus::NoSolution;
+    return noSolution(LoanField::Payment, messages::kNoResult);
 }
 
-bool LoanEngine::readAmortizationTerms() {
-    return runReaders(*this, {&LoanEngine::getTax, &LoanEngine::getIns, &LoanEngine::getPMI,
-                              &LoanEngine::getPrice, &LoanEngine::getBalloon, &LoanEngine::getLength,
-                              &LoanEngine::getDown, &LoanEngine::getPmt, &LoanEngine::getAPR});
-}
-
-SolveStatus LoanEngine::fail(const char* message) {
-    prompts_.inform(message);
-    return SolveStatus::NoSolution;
+Result<void, Refusals> LoanEngine::readAmortizationTerms() {
+    Refusals refused = runReaders(*this, kEveryReader);
+    if (!refused.empty())
+        return Failed{std::move(refused)};
+    return {};
 }
 
 } // namespace rova::calc

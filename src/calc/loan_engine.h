@@ -1,15 +1,18 @@
 // The loan engine behind the main window's loan fields: the validating readers that turn field texts
 // into LoanTerms, the loan-amount and down-type upkeep, and the six solvers behind the "=" buttons.
 // It works on a LoanFields value (the window's texts and list selections) and a LoanTerms value that
-// the caller owns; messages go through rova::Prompts. The window, the command line tool and the tests
-// all drive the same engine.
+// the caller owns. It shows nothing: a refused field or an unsolvable term comes back as a value with
+// the message to show, which the window puts in a plain message box and the command line prints. The
+// window, the command line tool and the tests all drive the same engine.
 #pragma once
 
 #include "calc/loan_terms.h"
-#include "support/prompts.h"
+#include "support/result.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rova::calc {
 
@@ -20,8 +23,8 @@ inline constexpr const char* kPriceNotPositive = "Price must be greater than 0."
 inline constexpr const char* kDownNegative = "Down payment must be greater than 0.";
 inline constexpr const char* kDownPercentTooLarge = "Down payment must be less than 100%";
 inline constexpr const char* kTaxNegative = "Tax cannot be negative.";
-inline constexpr const char* kInsNegative = "Insurance cannot be negative.";
-inline constexpr const char* kPMINegative = "PMI cannot be negative.";
+inline constexpr const char* kInsuranceNegative = "Insurance cannot be negative.";
+inline constexpr const char* kPmiNegative = "PMI cannot be negative.";
 inline constexpr const char* kBalloonNegative = "Balloon cannot be negative.";
 inline constexpr const char* kLengthNegative = "Length must be positive.";
 inline constexpr const char* kRateOutOfRange = "Yearly interest rate (APR) must be from 0 to 100.";
@@ -41,61 +44,90 @@ std::string_view unknownName(Unknown unknown);
 // The unknown with that command-line name, if any.
 std::optional<Unknown> unknownFromName(std::string_view name);
 
-// How a solve ended.
-enum class SolveStatus {
-    Solved,     // the unknown's field (and, for price and down, the loan amount) was written
-    BadInput,   // a reader refused its field and showed its message; nothing was computed or written
-    NoSolution, // the inputs were read but have no acceptable result; a message was shown, no field changed
+// The loan field a message is about.
+enum class LoanField { Price, Down, Tax, Insurance, Pmi, Balloon, Length, Rate, Payment };
+
+// A message for the user about one field: a reader refused it, or the unknown in it has no acceptable
+// value. It is shown as a plain message (the application's title, an OK button, no icon).
+struct Refusal {
+    LoanField field = LoanField::Price;
+    std::string text;
+
+    bool operator==(const Refusal&) const = default;
 };
+
+// Messages in the order they are shown.
+using Refusals = std::vector<Refusal>;
+
+// A reader's answer: nothing when the field is acceptable, otherwise why not.
+using ReadStatus = Result<void, Refusal>;
+
+// Why a solve wrote nothing.
+struct SolveFailure {
+    enum class Kind {
+        BadInput,   // readers refused their fields; nothing was computed or written
+        NoSolution, // the inputs were read but have no acceptable result; no field changed
+    };
+    Kind kind = Kind::BadInput;
+    Refusals refusals; // every message of the solve, in order (one for NoSolution)
+};
+
+// A solve's answer: nothing when the unknown's field (and, for price and down, the loan amount) was
+// written, otherwise the failure.
+using SolveStatus = Result<void, SolveFailure>;
+
+// The texts of the messages, in order.
+std::vector<std::string> refusalTexts(const Refusals& refusals);
 
 class LoanEngine {
 public:
-    // The engine keeps references: all three must outlive it.
-    LoanEngine(LoanFields& fields, LoanTerms& terms, Prompts& prompts);
+    // The engine keeps references: both must outlive it.
+    LoanEngine(LoanFields& fields, LoanTerms& terms);
 
     // --- Readers. Each reads one field into terms, rewrites the field's text in its normal form, and
-    // returns 1 when the value is acceptable; otherwise it shows its message (plain OK box) and returns 0.
-    // Nothing is undone on failure.
+    // accepts the value or refuses it with its message. Nothing is undone on a refusal.
 
-    // Price = txtPrice; txtPrice := FormatMoney(Price); Price <= 0 is refused.
-    int getPrice();
-    // Down = txtDown rounded to cents (txtDown := FormatMoney); negative refused; with cboDown "%", a
-    // percentage of 100 or more is refused, and Down becomes Price * Down / 100 with Price as it stands.
-    int getDown();
-    // Tax, Ins, PMI: with type "%" a percentage of txtPrice (tax, insurance) or txtPrin (PMI), the
-    // amount field left as typed; otherwise the amount itself, its field rewritten with FormatMoney.
+    // price = txtPrice; txtPrice := formatMoney(price); price <= 0 is refused.
+    ReadStatus readPrice();
+    // down = txtDown rounded to cents (txtDown := formatMoney); negative refused; with cboDown "%", a
+    // percentage of 100 or more is refused, and down becomes price * down / 100 with price as it stands.
+    ReadStatus readDown();
+    // Tax, insurance, PMI: with type "%" a percentage of txtPrice (tax, insurance) or txtPrin (PMI), the
+    // amount field left as typed; otherwise the amount itself, its field rewritten with formatMoney.
     // Negative refused.
-    int getTax();
-    int getIns();
-    int getPMI();
-    // Balloon = txtBalloon; txtBalloon := FormatMoney(Balloon); negative refused.
-    int getBalloon();
-    // Runs getLratio; LenYears = txtLength / Lratio; txtLength := FormatMoney(value) (0 shows empty);
-    // negative refused, 0 accepted (an interest-only loan).
-    int getLength();
-    // Runs getPratio; NPmts = Pratio * LenYears (as it stands); APR from txtAPR as a US fraction
-    // (converted with Can2Us for "CAN"); PerRate = APR / Pratio; txtAPR rewritten with the "0.###"
-    // pattern in the field's own convention. A rate outside 0..100 % is refused.
-    int getAPR();
-    // Runs getPratio; Pmt = txtPmt (txtPmt := FormatMoney) less the escrow part (Tax + Ins + PMI) /
-    // Pratio of the last getTax, getIns, getPMI; a principal-and-interest payment <= 0 is refused.
-    int getPmt();
+    ReadStatus readTax();
+    ReadStatus readInsurance();
+    ReadStatus readPmi();
+    // balloon = txtBalloon; txtBalloon := formatMoney(balloon); negative refused.
+    ReadStatus readBalloon();
+    // Runs readLengthUnit; years = txtLength / lengthUnitsPerYear; txtLength := formatMoney(value) (0
+    // shows empty); negative refused, 0 accepted (an interest-only loan).
+    ReadStatus readLength();
+    // Runs readFrequency; paymentCount = paymentsPerYear * years (as it stands); apr from txtAPR as a US
+    // fraction (converted from a Canadian rate for "CAN"); periodRate = apr / paymentsPerYear; txtAPR
+    // rewritten with the "0.###" pattern in the field's own convention. A rate outside 0..100 % is
+    // refused.
+    ReadStatus readRate();
+    // Runs readFrequency; payment = txtPmt (txtPmt := formatMoney) less the escrow part (tax + insurance
+    // + pmi) / paymentsPerYear of the last tax, insurance and PMI reads; a principal-and-interest payment
+    // <= 0 is refused.
+    ReadStatus readPayment();
 
-    // Prin = Price - Down; txtPrin := FormatMoney(Prin).
-    void getPrin();
-    // Pratio from cboPmt, Lratio from cboLength.
-    void getPratio();
-    void getLratio();
+    // loanAmount = price - down; txtPrin := formatMoney(loanAmount).
+    void computeLoanAmount();
+    // paymentsPerYear from cboPmt, lengthUnitsPerYear from cboLength.
+    void readFrequency();
+    void readLengthUnit();
 
     // Keeps txtPrin equal to price less down (a percentage down taken of the price) while the user types;
-    // sets Price, Down and Prin; checks nothing and shows nothing.
-    void updatePrin();
+    // sets price, down and loanAmount; checks nothing.
+    void updateLoanAmount();
 
     // The down-type list changed to newType (cboDown is set to it). When newType differs from the type
     // remembered for the shown record and the window is ready, txtDown is converted so that it keeps its
     // meaning (currency to a percentage of the price, or back); with a zero price the field is left
-    // unchanged. updatePrin runs in every case. Returns true when the types differed and the window was
-    // ready: the caller then remembers newType and puts the record into edit mode.
+    // unchanged. updateLoanAmount runs in every case. Returns true when the types differed and the
+    // window was ready: the caller then remembers newType and puts the record into edit mode.
     bool changeDownType(std::string_view newType, std::string_view rememberedType, bool ready = true);
 
     // The interest-only check box: checking it sets txtLength to "0"; unchecking leaves the length as it
@@ -103,31 +135,28 @@ public:
     void setInterestOnly(bool checked);
     bool lengthSolveVisible() const { return !fields_.chkIntOnly; }
 
-    // --- Solvers. Each runs its reader list, every reader in order, and computes nothing when one
-    // refused; otherwise getPrin, its own set-up, the computation, and the writes. A payment field holds
-    // the full payment (principal and interest plus the escrow part).
-    SolveStatus cmdPmtCalc();     // writes txtPmt
-    SolveStatus cmdAPRCalc();     // writes txtAPR
-    SolveStatus cmdLengthCalc();  // writes txtLength, in the chosen length unit
-    SolveStatus cmdPriceCalc();   // writes txtPrice and txtPrin
-    SolveStatus cmdDownCalc();    // writes txtDown (in the chosen down type) and txtPrin
-    SolveStatus cmdBalloonCalc(); // writes txtBalloon
+    // --- Solvers. Each runs its readers, every reader in order whatever the earlier ones answered, and
+    // computes nothing when one refused; otherwise computeLoanAmount, its own set-up, the computation,
+    // and the writes. A payment field holds the full payment (principal and interest plus the escrow
+    // part).
+    SolveStatus solvePayment(); // writes txtPmt
+    SolveStatus solveRate();    // writes txtAPR
+    SolveStatus solveLength();  // writes txtLength, in the chosen length unit
+    SolveStatus solvePrice();   // writes txtPrice and txtPrin
+    SolveStatus solveDown();    // writes txtDown (in the chosen down type) and txtPrin
+    SolveStatus solveBalloon(); // writes txtBalloon
     SolveStatus solve(Unknown unknown);
 
-    // The amortization window's reader list (getTax, getIns, getPMI, getPrice, getBalloon, getLength,
-    // getDown, getPmt, getAPR), every reader run; true when all accepted their fields.
-    bool readAmortizationTerms();
+    // The amortization window's readers (tax, insurance, PMI, price, balloon, length, down, payment,
+    // rate), every reader run; the refusals in order when any refused.
+    Result<void, Refusals> readAmortizationTerms();
 
     LoanFields& fields() { return fields_; }
     LoanTerms& terms() { return terms_; }
 
 private:
-    // Shows why the unknown has no acceptable value; the unknown's field is left as it was.
-    SolveStatus fail(const char* message);
-
     LoanFields& fields_;
     LoanTerms& terms_;
-    Prompts& prompts_;
 };
 
 } // namespace rova::calc

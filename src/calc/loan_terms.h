@@ -11,20 +11,20 @@ namespace rova::calc {
 
 // Every member is refreshed by a reader or a solve; nothing clears them between calculations.
 struct LoanTerms {
-    double Price = 0;    // sales price
-    double Down = 0;     // amount down in currency
-    double Prin = 0;     // loan amount = Price - Down
-    double APR = 0;      // yearly rate as a fraction, US convention
-    double LenYears = 0; // length in years; 0 is an interest-only loan
-    double Pratio = 0;   // payments per year
-    double Lratio = 0;   // length units per year
-    double PerRate = 0;  // rate per payment period = APR / Pratio
-    double NPmts = 0;    // number of payments = Pratio * LenYears (not rounded)
-    double Balloon = 0;  // balloon due with the last payment
-    double Tax = 0;      // yearly tax in currency
-    double Ins = 0;      // yearly insurance in currency
-    double PMI = 0;      // yearly private mortgage insurance in currency
-    double Pmt = 0;      // principal-and-interest payment per period
+    double price = 0;              // sales price
+    double down = 0;               // amount down in currency
+    double loanAmount = 0;         // price - down
+    double apr = 0;                // yearly rate as a fraction, US convention
+    double years = 0;              // length in years; 0 is an interest-only loan
+    double paymentsPerYear = 0;    // from the payment frequency
+    double lengthUnitsPerYear = 0; // from the length unit
+    double periodRate = 0;         // rate per payment period = apr / paymentsPerYear
+    double paymentCount = 0;       // paymentsPerYear * years (not rounded)
+    double balloon = 0;            // balloon due with the last payment
+    double tax = 0;                // yearly tax in currency
+    double insurance = 0;          // yearly insurance in currency
+    double pmi = 0;                // yearly private mortgage insurance in currency
+    double payment = 0;            // principal-and-interest payment per period
 };
 
 // The texts of the main window's loan fields and the item texts of its unit lists, as shown. The

@@ -4,7 +4,7 @@
 
 namespace rova::calc {
 
-double getPratio(std::string_view frequency) {
+double paymentsPerYear(std::string_view frequency) {
     // Tested in this order; anything else is monthly.
     if (frequency == PaymentFrequency::Weekly)
         return 52;
@@ -21,7 +21,7 @@ double getPratio(std::string_view frequency) {
     return 12;
 }
 
-double getLratio(std::string_view lengthUnit) {
+double lengthUnitsPerYear(std::string_view lengthUnit) {
     if (lengthUnit == LengthUnit::Weeks)
         return 52;
     if (lengthUnit == LengthUnit::Months)
@@ -29,11 +29,11 @@ double getLratio(std::string_view lengthUnit) {
     return 1;
 }
 
-double Can2Us(double rate) {
+double canadianToUsRate(double rate) {
     return (std::pow(1 + rate / 200, 1.0 / 6) - 1) * 1200;
 }
 
-double Us2Can(double rate) {
+double usToCanadianRate(double rate) {
     return (std::pow(1 + rate / 1200, 6) - 1) * 200;
 }
 

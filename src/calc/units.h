@@ -46,14 +46,14 @@ struct RateConvention {
 
 // Payments per year of a frequency item: "weekly" 52, "bi-weekly" 26, "2/month" 24, "quarterly" 4,
 // "2/year" 2, "yearly" 1; any other text ("monthly" included) 12.
-double getPratio(std::string_view frequency);
+double paymentsPerYear(std::string_view frequency);
 
 // Length units per year of a length unit item: "weeks" 52, "months" 12, any other text 1.
-double getLratio(std::string_view lengthUnit);
+double lengthUnitsPerYear(std::string_view lengthUnit);
 
 // A Canadian rate in percent to the US rate in percent with the same effective yearly cost.
-double Can2Us(double rate);
+double canadianToUsRate(double rate);
 // A US rate in percent to the Canadian rate in percent.
-double Us2Can(double rate);
+double usToCanadianRate(double rate);
 
 } // namespace rova::calc

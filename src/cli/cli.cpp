@@ -5,7 +5,6 @@
 #include "calc/units.h"
 #include "data_commands.h"
 #include "options.h"
-#include "stream_prompts.h"
 #include "support/environment.h"
 #include "support/error_report.h"
 #include "support/product.h"
@@ -125,7 +124,14 @@ void enterFields(LoanEngine& engine, const CommandLine& line) {
     if (line.interestOnly)
         engine.setInterestOnly(true);
     engine.fields().dtDate0 = line.start;
-    engine.updatePrin();
+    engine.updateLoanAmount();
+}
+
+// The engine's messages, one line each, in the order the window would show them.
+int refused(std::ostream& err, const calc::Refusals& refusals) {
+    for (const calc::Refusal& refusal : refusals)
+        err << refusal.text << '\n';
+    return 1;
 }
 
 const std::string& fieldOf(const LoanFields& f, Unknown unknown) {
@@ -147,10 +153,10 @@ const std::string& fieldOf(const LoanFields& f, Unknown unknown) {
 }
 
 int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedCommandLine parsed = parseCommandLine(Command::Solve, args);
-    if (!parsed.line)
-        return usageError(err, "solve", parsed.error);
-    const CommandLine& line = *parsed.line;
+    const Result<CommandLine> parsed = parseCommandLine(Command::Solve, args);
+    if (!parsed)
+        return usageError(err, "solve", parsed.error());
+    const CommandLine& line = *parsed;
     if (line.help) {
         printHelp(out, Command::Solve);
         return 0;
@@ -169,11 +175,10 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
     LoanFields fields = line.fields;
     LoanTerms terms;
-    StreamPrompts prompts(err);
-    LoanEngine engine(fields, terms, prompts);
+    LoanEngine engine(fields, terms);
     enterFields(engine, line);
-    if (engine.solve(*unknown) != calc::SolveStatus::Solved)
-        return 1;
+    if (const calc::SolveStatus solved = engine.solve(*unknown); !solved)
+        return refused(err, solved.error().refusals);
 
     if (line.printFields) {
         out << "Price=" << fields.txtPrice << '\n'
@@ -201,8 +206,7 @@ std::optional<std::string> defaultDateStyle(std::string_view frequency) {
 
 // The standard message of a failed operation, its CR LF line breaks written as line ends.
 std::string failureMessage(const calc::AmortFailure& failure) {
-    const std::string text =
-        support::errorMessageText(failure.activity, "", support::Failure{failure.code, failure.description});
+    const std::string text = support::errorMessageText(failure.activity, "", failure.failure);
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
@@ -214,10 +218,10 @@ std::string failureMessage(const calc::AmortFailure& failure) {
 
 int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              std::chrono::year_month_day today) {
-    const ParsedCommandLine parsed = parseCommandLine(Command::Amortize, args);
-    if (!parsed.line)
-        return usageError(err, "amortize", parsed.error);
-    const CommandLine& line = *parsed.line;
+    const Result<CommandLine> parsed = parseCommandLine(Command::Amortize, args);
+    if (!parsed)
+        return usageError(err, "amortize", parsed.error());
+    const CommandLine& line = *parsed;
     if (line.help) {
         printHelp(out, Command::Amortize);
         return 0;
@@ -227,15 +231,14 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     LoanFields fields = line.fields;
     LoanTerms terms;
-    StreamPrompts prompts(err);
-    LoanEngine engine(fields, terms, prompts);
+    LoanEngine engine(fields, terms);
     enterFields(engine, line);
     // The amortization window's opening steps: every reader, the loan amount, the unit factors.
-    if (!engine.readAmortizationTerms())
-        return 1;
-    engine.getPrin();
-    engine.getLratio();
-    engine.getPratio();
+    if (const auto read = engine.readAmortizationTerms(); !read)
+        return refused(err, read.error());
+    engine.computeLoanAmount();
+    engine.readLengthUnit();
+    engine.readFrequency();
 
     calc::AmortInputs inputs;
     inputs.startDate = line.start;
@@ -247,7 +250,7 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (std::size_t j = 0; j < 4; ++j)
         inputs.columns[j] = columns[j];
 
-    const calc::AmortTable table = calc::BuildAmortTable(terms, inputs);
+    const calc::AmortTable table = calc::buildAmortTable(terms, inputs);
     if (!table.ok()) {
         err << failureMessage(*table.failure);
         return 1;

@@ -36,8 +36,8 @@ template <std::size_t N> std::string joined(const std::array<std::string_view, N
     return out;
 }
 
-// Applies a value; returns an error text when the value is not acceptable.
-using Apply = std::function<std::optional<std::string>(CommandLine&, const std::string&)>;
+// Applies a value; fails with the reason when the value is not acceptable.
+using Apply = std::function<Status(CommandLine&, const std::string&)>;
 
 struct OptionRule {
     std::string_view name;
@@ -47,19 +47,19 @@ struct OptionRule {
 };
 
 Apply text(std::string LoanFields::*member) {
-    return [member](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+    return [member](CommandLine& line, const std::string& value) -> Status {
         line.fields.*member = value;
-        return std::nullopt;
+        return {};
     };
 }
 
 template <std::size_t N>
 Apply item(std::string LoanFields::*member, const std::array<std::string_view, N>& items) {
-    return [member, &items](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+    return [member, &items](CommandLine& line, const std::string& value) -> Status {
         if (!isItem(items, value))
-            return "'" + value + "' is not one of " + joined(items);
+            return Failed{"'" + value + "' is not one of " + joined(items)};
         line.fields.*member = value;
-        return std::nullopt;
+        return {};
     };
 }
 
@@ -82,31 +82,31 @@ const std::vector<OptionRule>& optionRules() {
         {"pmi", true, true, true, text(&LoanFields::txtPMI)},
         {"pmi-unit", true, true, true, item(&LoanFields::txtPMIType, calc::AmountType::items)},
         {"interest-only", false, true, true,
-         [](CommandLine& line, const std::string&) -> std::optional<std::string> {
+         [](CommandLine& line, const std::string&) -> Status {
              line.interestOnly = true;
-             return std::nullopt;
+             return {};
          }},
         {"fields", false, true, false,
-         [](CommandLine& line, const std::string&) -> std::optional<std::string> {
+         [](CommandLine& line, const std::string&) -> Status {
              line.printFields = true;
-             return std::nullopt;
+             return {};
          }},
         {"start", true, false, true,
-         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+         [](CommandLine& line, const std::string& value) -> Status {
              line.start = parseDate(value);
              if (!line.start)
-                 return "'" + value + "' is not a date of the form mm/dd/yyyy";
-             return std::nullopt;
+                 return Failed{"'" + value + "' is not a date of the form mm/dd/yyyy"};
+             return {};
          }},
         {"date-style", true, false, true,
-         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+         [](CommandLine& line, const std::string& value) -> Status {
              if (!calc::dateStyleOf(value))
-                 return "'" + value + "' is not one of " + joined(calc::kDateStyleItems);
+                 return Failed{"'" + value + "' is not one of " + joined(calc::kDateStyleItems)};
              line.dateStyle = value;
-             return std::nullopt;
+             return {};
          }},
         {"columns", true, false, true,
-         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+         [](CommandLine& line, const std::string& value) -> Status {
              std::array<std::string, 4> columns;
              std::size_t count = 0, from = 0;
              while (true) {
@@ -114,23 +114,23 @@ const std::vector<OptionRule>& optionRules() {
                  const std::string column = trimmed(
                      std::string_view(value).substr(from, comma == std::string::npos ? comma : comma - from));
                  if (!calc::amortColumnOf(column))
-                     return "'" + column + "' is not one of " + joined(calc::kAmortColumnItems);
+                     return Failed{"'" + column + "' is not one of " + joined(calc::kAmortColumnItems)};
                  if (count == 4)
-                     return std::string("four columns are needed, not more");
+                     return Failed{"four columns are needed, not more"};
                  columns[count++] = column;
                  if (comma == std::string::npos)
                      break;
                  from = comma + 1;
              }
              if (count != 4)
-                 return "four columns are needed, not " + std::to_string(count);
+                 return Failed{"four columns are needed, not " + std::to_string(count)};
              line.columns = columns;
-             return std::nullopt;
+             return {};
          }},
         {"delimiter", true, false, true,
-         [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+         [](CommandLine& line, const std::string& value) -> Status {
              line.delimiter = value == "tab" ? "\t" : value;
-             return std::nullopt;
+             return {};
          }},
     };
     return rules;
@@ -163,13 +163,9 @@ std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
     return date;
 }
 
-ParsedCommandLine parseCommandLine(Command command, const std::vector<std::string>& args) {
-    ParsedCommandLine parsed;
+Result<CommandLine> parseCommandLine(Command command, const std::vector<std::string>& args) {
     CommandLine line;
-    const auto usage = [&parsed](std::string error) {
-        parsed.error = std::move(error);
-        return std::move(parsed);
-    };
+    const auto usage = [](std::string error) -> Result<CommandLine> { return Failed{std::move(error)}; };
     for (std::size_t a = 0; a < args.size(); ++a) {
         const std::string& arg = args[a];
         if (arg == "-h" || arg == "--help") {
@@ -200,11 +196,10 @@ ParsedCommandLine parseCommandLine(Command command, const std::vector<std::strin
         } else if (eq != std::string::npos) {
             return usage("option '--" + name + "' takes no value");
         }
-        if (auto error = rule->apply(line, value))
-            return usage("option '--" + name + "': " + *error);
+        if (const Status applied = rule->apply(line, value); !applied)
+            return usage("option '--" + name + "': " + applied.error());
     }
-    parsed.line = std::move(line);
-    return parsed;
+    return line;
 }
 
 } // namespace rova::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/loan_terms.h"
+#include "support/result.h"
 
 #include <array>
 #include <chrono>
@@ -30,14 +31,10 @@ struct CommandLine {
     std::string delimiter = ",";
 };
 
-struct ParsedCommandLine {
-    std::optional<CommandLine> line;
-    std::string error; // why the command line is not usable, when line is empty
-};
-
 // Reads the options of a command (the arguments after the command's name). Options are
-// "--name VALUE" or "--name=VALUE"; anything not starting with "--" is an argument.
-ParsedCommandLine parseCommandLine(Command command, const std::vector<std::string>& args);
+// "--name VALUE" or "--name=VALUE"; anything not starting with "--" is an argument. A command line that
+// is not usable fails with the reason.
+Result<CommandLine> parseCommandLine(Command command, const std::vector<std::string>& args);
 
 // "mm/dd/yyyy" (month and day with one or two digits) as a calendar date; empty when it is no date.
 std::optional<std::chrono::year_month_day> parseDate(const std::string& text);

@@ -27,9 +27,6 @@ constexpr const char* kBackupActivity = "backing up the databases";
 constexpr const char* kRestoreActivity = "restoring data";
 constexpr const char* kTwoBreaks = "\r\n\r\n";
 
-// The code of a file that could not be read, written, created or renamed ("Path/File access error").
-constexpr std::int64_t kFileAccessError = 75;
-
 // The data files taking part, in this order.
 constexpr std::array<const char*, 2> kDataFiles{store::kLoanFileName, store::kPrefsFileName};
 
@@ -47,12 +44,12 @@ std::string withSeparator(std::string_view folder) {
 }
 
 support::Failure fileFailure(const std::string& what, const fs::path& path, const std::error_code& error) {
-    return {kFileAccessError,
+    return {support::kPathFileAccess.number,
             what + " " + support::pathToCp1252(path) + ": " + support::utf8ToCp1252(error.message())};
 }
 
 support::Failure writeFailure(const WriteResult& result) {
-    return {kFileAccessError, support::utf8ToCp1252(result.error)};
+    return {support::kPathFileAccess.number, support::utf8ToCp1252(result.error)};
 }
 
 // The bytes of an existing file, or the reason they could not be read; std::nullopt bytes when there
@@ -311,14 +308,14 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
 
 } // namespace
 
-DataCommandResult Backup(const DataCommandContext& context, std::string_view backupFolder) {
+DataCommandResult backUpData(const DataCommandContext& context, std::string_view backupFolder) {
     DataCommandResult result;
     result.backupFolder = std::string(backupFolder);
     runGuarded(context, kBackupActivity, [&] { backup(context, backupFolder, result); });
     return result;
 }
 
-DataCommandResult Restore(const DataCommandContext& context, std::string_view backupFolder) {
+DataCommandResult restoreData(const DataCommandContext& context, std::string_view backupFolder) {
     DataCommandResult result;
     runGuarded(context, kRestoreActivity, [&] { restore(context, backupFolder, result); });
     return result;

@@ -20,7 +20,7 @@ namespace rova::handheld {
 // generations as they were. A Save All that fails ends the command before anything is asked.
 // backupFolder is the folder as the program holds it (Windows-1252); empty stands for the default,
 // the data folder + "Backup".
-DataCommandResult Backup(const DataCommandContext& context, std::string_view backupFolder);
+DataCommandResult backUpData(const DataCommandContext& context, std::string_view backupFolder);
 
 // Restore Records: the two questions, the folder browser, then each data file the restore folder
 // holds (it must hold the loan file) is copied whole to a temporary file in the data folder; only
@@ -29,6 +29,6 @@ DataCommandResult Backup(const DataCommandContext& context, std::string_view bac
 // missing from the restore folder keeps the data folder's copy. On the "Palm" install type both data
 // files get their ".cdi" companions. Ends with the closing message of the install type and asks the
 // window to close without writing its tables. backupFolder is only the suggestion; it never changes.
-DataCommandResult Restore(const DataCommandContext& context, std::string_view backupFolder);
+DataCommandResult restoreData(const DataCommandContext& context, std::string_view backupFolder);
 
 } // namespace rova::handheld

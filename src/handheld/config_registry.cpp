@@ -147,7 +147,7 @@ void Configuration::run() {
         env_.installType = installType;
         log(env_, "Read Registry: HKLM / install_type = " + installType);
         log(env_, "Read Registry: HKLM / install_date = " + machineDate);
-        setup_install_type(env_, prompts_, installType, watch_);
+        setUpInstallType(env_, prompts_, installType, watch_);
         detail::writeUserSetting(stores_, "install_type", installType);
         detail::writeUserSetting(stores_, "install_date", machineDate);
         log(env_, "Set Registry: HKCU / install_type = " + installType);
@@ -251,7 +251,7 @@ ConfigValues configValues(const Environment& env, Prompts& prompts) {
     return values;
 }
 
-ConfigValues config_registry(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch) {
+ConfigValues configureInstallation(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch) {
     try {
         Configuration(env, prompts, watch).run();
     } catch (const detail::StepFailure& failure) {

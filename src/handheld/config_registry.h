@@ -28,10 +28,10 @@ ConfigValues configValues(const Environment& env, Prompts& prompts);
 
 // Fixes the data folder and the install type into env (env.dataFolder, env.installType) from the
 // user's settings store, configuring a first run (the data folder is created readable by its owner
-// only) and running setup_install_type when the machine's install differs. The machine store's
+// only) and running setUpInstallType when the machine's install differs. The machine store's
 // install type, when it holds none (no installer recorded one), is the PC alone, "Win". A failure
 // ends the configuration and is reported with ReportError, activity "in config_registry"; the values
 // set so far are returned either way.
-ConfigValues config_registry(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch = {});
+ConfigValues configureInstallation(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch = {});
 
 } // namespace rova::handheld

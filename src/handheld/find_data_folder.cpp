@@ -88,14 +88,14 @@ std::string userPathFromLog(std::string_view logBytes) {
     return {};
 }
 
-std::optional<support::Failure> FindHandheldDataFolder(Environment& env, Prompts& prompts) {
+Result<void, support::Failure> findHandheldDataFolder(Environment& env, Prompts& prompts) {
     try {
         if (env.installType == kPalm && !env.dataFolder.empty())
             findUserFolder(env);
     } catch (const detail::StepFailure& failure) {
-        return failure.failure;
+        return Failed{failure.failure};
     } catch (const std::exception& error) {
-        return support::failureFrom(error);
+        return Failed{support::failureFrom(error)};
     }
     if (env.dataFolder.empty())
         prompts.message(Message{"Initialization Error",
@@ -103,7 +103,7 @@ std::optional<support::Failure> FindHandheldDataFolder(Environment& env, Prompts
                                 "Run the full installer again.\r\n\r\n"
                                 "Contact technical support if the problem persists.",
                                 Buttons::Ok, Icon::None});
-    return std::nullopt;
+    return {};
 }
 
 } // namespace rova::handheld

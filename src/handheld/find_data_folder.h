@@ -5,8 +5,8 @@
 #include "support/environment.h"
 #include "support/failure.h"
 #include "support/prompts.h"
+#include "support/result.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +23,6 @@ std::string userPathFromLog(std::string_view logBytes);
 // writes it as the user's data_path. Every step goes to the set-up log. When the data folder is then
 // still unknown, whatever the install type, shows "Initialization Error". A failure (an unreadable
 // log, a copy that fails) ends the search and is returned for the caller's guard.
-std::optional<support::Failure> FindHandheldDataFolder(Environment& env, Prompts& prompts);
+Result<void, support::Failure> findHandheldDataFolder(Environment& env, Prompts& prompts);
 
 } // namespace rova::handheld

@@ -116,8 +116,8 @@ void Setup::palmSteps() {
 
     log(env_, "Ready to read caslcopy.log");
     const fs::path previous = env_.dataFolder;
-    if (const auto failure = FindHandheldDataFolder(env_, prompts_))
-        detail::fail(*failure);
+    if (const auto found = findHandheldDataFolder(env_, prompts_); !found)
+        detail::fail(found.error());
     if (!previous.empty() && !env_.dataFolder.empty() && !detail::sameFolder(previous, env_.dataFolder))
         moveDataFolder(previous);
 
@@ -218,8 +218,8 @@ void Setup::blackBerry() {
 
 } // namespace
 
-bool setup_install_type(Environment& env, Prompts& prompts, std::string_view installType,
-                        const SyncWatchSwitch& watch) {
+bool setUpInstallType(Environment& env, Prompts& prompts, std::string_view installType,
+                      const SyncWatchSwitch& watch) {
     try {
         const std::string product = support::kProductName;
         log(env, "");
@@ -248,9 +248,9 @@ bool setup_install_type(Environment& env, Prompts& prompts, std::string_view ins
     return false;
 }
 
-ConfigValues mnuReinstallHH(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch) {
+ConfigValues reinstallHandheldSoftware(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch) {
     watch.off();
-    setup_install_type(env, prompts, env.installType, watch);
+    setUpInstallType(env, prompts, env.installType, watch);
     watch.on();
     return configValues(env, prompts);
 }

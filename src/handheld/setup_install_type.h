@@ -19,12 +19,12 @@ namespace rova::handheld {
 // set-up log. The Palm path turns the watch off while it works and on again at its end, and may move
 // the data folder (env.dataFolder and the user's data_path). A failure ends the set-up and is
 // reported with ReportError, activity "setting up the install type"; the result is then false.
-bool setup_install_type(Environment& env, Prompts& prompts, std::string_view installType,
-                        const SyncWatchSwitch& watch = {});
+bool setUpInstallType(Environment& env, Prompts& prompts, std::string_view installType,
+                      const SyncWatchSwitch& watch = {});
 
 // The main window's "Reinstall Handheld Software": the watch off, the set-up for the current install
 // type, the watch on. Returns the process-wide values afterwards, since the Palm set-up may have moved
 // the data folder.
-ConfigValues mnuReinstallHH(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch);
+ConfigValues reinstallHandheldSoftware(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch);
 
 } // namespace rova::handheld

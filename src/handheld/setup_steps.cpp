@@ -85,8 +85,9 @@ std::vector<fs::path> cdbFilesIn(const fs::path& folder) {
         if (!hasCdbExtension(it->path()) || !it->is_regular_file(kind))
             continue;
         if (files.size() == kMaxCdbFiles)
-            fail({9, "More than " + std::to_string(kMaxCdbFiles) + " .cdb files to copy in " +
-                         support::pathToCp1252(withoutFinalSeparator(folder))});
+            fail({support::kSubscriptOutOfRange.number,
+                  "More than " + std::to_string(kMaxCdbFiles) + " .cdb files to copy in " +
+                      support::pathToCp1252(withoutFinalSeparator(folder))});
         files.push_back(it->path());
     }
     if (error)

@@ -1,6 +1,6 @@
 // Steps shared by the first-run configuration and the handheld set-up: copies between the program
 // folder and data folders, the set-up log, the user's and the machine's settings. A failing step
-// throws StepFailure; only the guards of config_registry and setup_install_type catch it, so no
+// throws StepFailure; only the guards of configureInstallation and setUpInstallType catch it, so no
 // exception leaves this library.
 #pragma once
 

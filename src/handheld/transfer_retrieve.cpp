@@ -3,6 +3,7 @@
 #include "support/error_report.h"
 #include "support/failure.h"
 #include "support/product.h"
+#include "support/result.h"
 #include "support/shell_helpers.h"
 #include "support/text_encoding.h"
 #include "tool_commands.h"
@@ -24,9 +25,6 @@ constexpr const char* kTransferActivity = "transferring data to the handheld";
 constexpr const char* kRetrieveTitle = "Retrieve Data from Handheld";
 constexpr const char* kTransferTitle = "Transfer Data to Handheld";
 constexpr const char* kLineBreak = "\r\n";
-
-// The code of a file that could not be removed ("Path/File access error").
-constexpr std::int64_t kFileAccessError = 75;
 
 // The window's busy pattern for as long as it lives.
 class BusyCursor {
@@ -60,10 +58,11 @@ bool isCdiFile(const fs::path& path) {
 
 // Removes every "*.cdi" file of the folder: companions left by a restore would otherwise go to the
 // handheld in place of the current data.
-std::optional<support::Failure> removeCdiFiles(const fs::path& folder) {
+Result<void, support::Failure> removeCdiFiles(const fs::path& folder) {
     auto failure = [](const std::string& what, const fs::path& path, const std::error_code& error) {
-        return support::Failure{kFileAccessError, what + " " + support::pathToCp1252(path) + ": " +
-                                                      support::utf8ToCp1252(error.message())};
+        return Failed{support::Failure{support::kPathFileAccess.number,
+                                       what + " " + support::pathToCp1252(path) + ": " +
+                                           support::utf8ToCp1252(error.message())}};
     };
     std::error_code error;
     fs::directory_iterator it(folder, error);
@@ -79,7 +78,7 @@ std::optional<support::Failure> removeCdiFiles(const fs::path& folder) {
     }
     if (error)
         return failure("Cannot list the folder", folder, error);
-    return std::nullopt;
+    return {};
 }
 
 void report(const DataCommandContext& context, const char* activity, const support::Failure& failure) {
@@ -131,8 +130,9 @@ void transfer(const DataCommandContext& context, const fs::path& programFolder) 
     std::optional<support::Failure> failure;
     {
         const BusyCursor busy(context);
-        failure = removeCdiFiles(context.env.dataFolder);
-        if (!failure) {
+        if (const auto removed = removeCdiFiles(context.env.dataFolder); !removed) {
+            failure = removed.error();
+        } else {
             const support::RunResult run =
                 runTool(context, transferCommand(programFolder, context.env.dataFolder));
             if (!run.started())
@@ -146,13 +146,13 @@ void transfer(const DataCommandContext& context, const fs::path& programFolder) 
 
 } // namespace
 
-DataCommandResult Retrieve(const DataCommandContext& context, const fs::path& programFolder) {
+DataCommandResult retrieveFromHandheld(const DataCommandContext& context, const fs::path& programFolder) {
     DataCommandResult result;
     runGuarded(context, kRetrieveActivity, [&] { retrieve(context, programFolder, result); });
     return result;
 }
 
-DataCommandResult Transfer(const DataCommandContext& context, const fs::path& programFolder) {
+DataCommandResult transferToHandheld(const DataCommandContext& context, const fs::path& programFolder) {
     DataCommandResult result;
     runGuarded(context, kTransferActivity, [&] { transfer(context, programFolder); });
     return result;

@@ -14,12 +14,14 @@ namespace rova::handheld {
 // program at once, after telling the user. A tool that could not be started at all has retrieved
 // nothing: that is reported with ReportError, activity "retrieving data from the handheld", and the
 // program keeps running with its tables. programFolder is where the tools lie (applicationFolder).
-DataCommandResult Retrieve(const DataCommandContext& context, const std::filesystem::path& programFolder);
+DataCommandResult retrieveFromHandheld(const DataCommandContext& context,
+                                       const std::filesystem::path& programFolder);
 
 // Transfer: the OK/Cancel warning, Save All (one that fails ends the command, so the handheld never
 // receives older files), every "*.cdi" file of the data folder removed, then the transfer tool on the
 // data folder's ".cdb" files, waited for. A ".cdi" file that cannot be removed, or a tool that could
 // not be started, is reported with ReportError, activity "transferring data to the handheld".
-DataCommandResult Transfer(const DataCommandContext& context, const std::filesystem::path& programFolder);
+DataCommandResult transferToHandheld(const DataCommandContext& context,
+                                     const std::filesystem::path& programFolder);
 
 } // namespace rova::handheld

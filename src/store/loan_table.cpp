@@ -1,6 +1,7 @@
 #include "loan_table.h"
 
 #include "case_fold.h"
+#include "unique_names.h"
 
 namespace rova::store {
 
@@ -8,8 +9,6 @@ namespace {
 
 constexpr std::size_t kKeyLength = 200;
 constexpr std::size_t kSpareLength = 1;
-// How much of a name UniqueName keeps in front of its " #n" suffix.
-constexpr std::size_t kUniqueBaseLength = 56;
 
 // Every backslash-n (either letter case) becomes CR LF.
 void translateLineBreaks(std::string& text) {
@@ -120,28 +119,18 @@ std::string MakeKey(std::string_view text) {
 }
 
 std::string UniqueName(CdbTable& table, std::string_view name) {
-    std::string candidate(name);
     if (table.recordCount() == 0)
-        return candidate;
+        return std::string(name);
     const auto key = table.fieldIndex("Key");
     if (!key)
-        return candidate;
+        return std::string(name);
     const auto nameField = table.fieldIndex("Name");
     const std::size_t width = nameField ? table.fields()[*nameField].maxLength : std::string::npos;
-    const std::string_view base = name.substr(0, kUniqueBaseLength);
-    table.moveFirst();
-    bool found = table.findValue(*key, MakeKey(candidate));
-    // Each suffix gives a key of its own, so counting ends once the used ones are passed.
-    for (std::size_t n = 2; found; ++n) {
-        const std::string suffix = " #" + std::to_string(n);
-        std::string_view kept = base;
-        if (width != std::string::npos && kept.size() + suffix.size() > width)
-            kept = kept.substr(0, width > suffix.size() ? width - suffix.size() : 0);
-        candidate = std::string(kept) + suffix;
+    const auto keyInUse = [&](const std::string& candidateKey) {
         table.moveFirst();
-        found = table.findValue(*key, MakeKey(candidate));
-    }
-    return candidate;
+        return table.findValue(*key, candidateKey);
+    };
+    return firstFreeName(name, width, keyInUse, 2, nullptr);
 }
 
 } // namespace rova::store

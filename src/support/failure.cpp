@@ -14,7 +14,7 @@ Failure failureFrom(const std::exception& error) {
     if (const auto* system = dynamic_cast<const std::system_error*>(&error))
         return {system->code().value(), utf8ToCp1252(system->what())};
     if (dynamic_cast<const std::bad_alloc*>(&error))
-        return {7, "Out of memory"};
+        return failureFrom(kOutOfMemory);
     return {kUnexpectedFailure, utf8ToCp1252(error.what())};
 }
 

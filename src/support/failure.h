@@ -1,6 +1,8 @@
 // A failure as the user is told about it: a number and a description.
 #pragma once
 
+#include "support/error_codes.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -13,11 +15,12 @@ struct Failure {
     std::string description; // Windows-1252 text
 };
 
-// Code of a failure that carries no number of its own (an unexpected exception).
-inline constexpr std::int64_t kUnexpectedFailure = 1000;
-
+// A numbered error with its standard description.
+inline Failure failureFrom(ErrorCode code) {
+    return {code.number, std::string(code.description)};
+}
 Failure failureFrom(const std::error_code& error);
-// A system error keeps its code; running out of memory is 7 "Out of memory"; any other exception is
+// A system error keeps its code; running out of memory is kOutOfMemory; any other exception is
 // kUnexpectedFailure with its text.
 Failure failureFrom(const std::exception& error);
 

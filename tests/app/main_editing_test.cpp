@@ -62,6 +62,33 @@ TEST_F(MainEditing, TypingAScenarioAndSolvingEachUnknown) {
     EXPECT_EQ(text("txtPmt"), "5");
 }
 
+TEST_F(MainEditing, EveryRefusalOfASolveIsAPlainMessageInReadingOrder) {
+    startWith({});
+    type("txtLength", "30");
+    type("txtAPR", "101");
+    click("cmdAPRCalc"); // no price and no payment either
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"Price must be greater than 0.", "Payment must be greater than 0.",
+                                        "Yearly interest rate (APR) must be from 0 to 100."}));
+    for (const Message& m : prompts.messages) {
+        EXPECT_EQ(m.title, "Tallyrate Rova");
+        EXPECT_EQ(m.buttons, Buttons::Ok);
+        EXPECT_EQ(m.icon, Icon::None);
+    }
+    EXPECT_EQ(text("txtLength"), "30.00"); // the readers' normal forms are written back all the same
+    EXPECT_EQ(text("txtAPR"), "101");
+
+    // An unknown without an acceptable value: one message, its field left as it was.
+    type("txtPrice", "200000");
+    type("txtAPR", "6");
+    type("txtLength", "");
+    type("txtPmt", "900");
+    click("cmdLengthCalc");
+    EXPECT_EQ(prompts.texts().back(), "The payment is too small to repay this loan.");
+    EXPECT_EQ(prompts.messages.size(), 4u);
+    EXPECT_EQ(text("txtLength"), "");
+}
+
 TEST_F(MainEditing, SolvingPutsAShownRecordIntoEditMode) {
     startWith({{"0x00A10001",
                 "0x0000",

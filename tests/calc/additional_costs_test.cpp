@@ -1,6 +1,5 @@
 #include "calc/additional_costs.h"
 #include "calc/loan_engine.h"
-#include "common/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +11,20 @@ TEST(Piti, PaymentSolveAddsTheEscrowAndTheBreakdownTakesItApart) {
     // Zero rate, 12000 over 12 months: principal and interest of exactly 1000.
     LoanFields f;
     LoanTerms t;
-    rova::test::ScriptedPrompts prompts;
-    LoanEngine engine(f, t, prompts);
+    LoanEngine engine(f, t);
     f.txtPrice = "12000";
     f.txtAPR = "0";
     f.txtLength = "12";
     f.cboLength = "months";
     f.txtTax = "2400";
     f.txtIns = "1200";
-    engine.updatePrin();
-    ASSERT_EQ(engine.cmdPmtCalc(), SolveStatus::Solved);
+    engine.updateLoanAmount();
+    ASSERT_TRUE(engine.solvePayment().ok());
     EXPECT_EQ(f.txtPmt, "1300.00");
     EXPECT_DOUBLE_EQ(escrowPerPayment(t), 300);
 
-    ASSERT_TRUE(engine.readAmortizationTerms());
-    EXPECT_DOUBLE_EQ(t.Pmt, 1000); // the solved payment read back is principal and interest again
+    ASSERT_TRUE(engine.readAmortizationTerms().ok());
+    EXPECT_DOUBLE_EQ(t.payment, 1000); // the solved payment read back is principal and interest again
     const PaymentBreakdown b = paymentBreakdown(f, t);
     EXPECT_EQ(b.tax, "200.00");
     EXPECT_EQ(b.insurance, "100.00");
@@ -39,9 +37,9 @@ TEST(Piti, BreakdownPartsAddUpToTheShownTotal) {
     f.txtPmt = "1399.10";
     f.cboPmt = "monthly";
     LoanTerms t;
-    t.Tax = 1000; // 83.333... a month
-    t.Ins = 300;  // insurance and PMI together: 41.666... a month
-    t.PMI = 200;
+    t.tax = 1000;      // 83.333... a month
+    t.insurance = 300; // insurance and PMI together: 41.666... a month
+    t.pmi = 200;
     const PaymentBreakdown b = paymentBreakdown(f, t);
     EXPECT_EQ(b.tax, "83.33");
     EXPECT_EQ(b.insurance, "41.67");
@@ -59,11 +57,11 @@ TEST(Piti, BreakdownPartsAddUpToTheShownTotal) {
 
 TEST(Piti, EscrowPerPaymentNeedsThePaymentsPerYear) {
     LoanTerms t;
-    t.Tax = 1200;
+    t.tax = 1200;
     EXPECT_EQ(escrowPerPayment(t), 0);
-    t.Pratio = 26;
-    t.Ins = 100;
-    t.PMI = 0;
+    t.paymentsPerYear = 26;
+    t.insurance = 100;
+    t.pmi = 0;
     EXPECT_DOUBLE_EQ(escrowPerPayment(t), 50);
 }
 
@@ -97,8 +95,8 @@ TEST(Totals, InterestUsesThePrincipalAndInterestPartOnly) {
     f.txtPmt = "1349.10";
     f.txtPrin = "200000.00";
     LoanTerms t;
-    t.Tax = 1200;
-    t.Ins = 600;
+    t.tax = 1200;
+    t.insurance = 600;
     const LoanTotals totals = loanTotals(f, paymentBreakdown(f, t));
     EXPECT_EQ(totals.totalPayments, "485676.00");
     EXPECT_EQ(totals.totalInterest, "231676.00");
@@ -113,9 +111,9 @@ TEST(Closing, EstimateOfDownFeesAndEscrow) {
     f.txtClosing = "3";
     f.txtClosingType = "%";
     LoanTerms t;
-    t.Price = 200000;
-    t.Tax = 2400;
-    t.Ins = 1200;
+    t.price = 200000;
+    t.tax = 2400;
+    t.insurance = 1200;
     const ClosingEstimate c = closingEstimate(f, t, EscrowMonths{2, 12, 0});
     EXPECT_EQ(c.down, "40000.00");
     EXPECT_EQ(c.fees, "6400.00");
@@ -128,7 +126,7 @@ TEST(Closing, EstimateOfDownFeesAndEscrow) {
     f.txtPoints = "";
     f.txtClosing = "2500.555";
     f.txtClosingType = "$";
-    t.PMI = 1000;
+    t.pmi = 1000;
     const ClosingEstimate d = closingEstimate(f, t, EscrowMonths{0, 0, 1});
     EXPECT_EQ(d.down, "");
     EXPECT_EQ(d.fees, "2500.56");

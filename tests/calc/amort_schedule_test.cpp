@@ -12,20 +12,20 @@ namespace {
 using namespace std::chrono;
 using rova::calc::AmortInputs;
 using rova::calc::AmortTable;
-using rova::calc::BuildAmortTable;
+using rova::calc::buildAmortTable;
 using rova::calc::LoanTerms;
 
 // Terms as the readers leave them: P, the principal-and-interest payment, the yearly rate and the
 // payments per year.
 LoanTerms terms(double prin, double pmt, double apr, double pratio, double lenYears) {
     LoanTerms t;
-    t.Prin = prin;
-    t.Pmt = pmt;
-    t.APR = apr;
-    t.Pratio = pratio;
-    t.PerRate = apr / pratio;
-    t.LenYears = lenYears;
-    t.NPmts = pratio * lenYears;
+    t.loanAmount = prin;
+    t.payment = pmt;
+    t.apr = apr;
+    t.paymentsPerYear = pratio;
+    t.periodRate = apr / pratio;
+    t.years = lenYears;
+    t.paymentCount = pratio * lenYears;
     return t;
 }
 
@@ -52,7 +52,7 @@ const LoanTerms kMortgage = terms(200000, 1199.10, 0.06, 12, 30);
 TEST(AmortSchedule, ThirtyYearMonthlyLoan) {
     AmortInputs in = inputs(2010y / July / 14d, "M.YY");
     in.columns = {"Int", "Prin", "End Bal", "Tot Int"};
-    const AmortTable t = BuildAmortTable(kMortgage, in);
+    const AmortTable t = buildAmortTable(kMortgage, in);
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t.errStatus, "9.5");
     ASSERT_EQ(t.rows.size(), 360u);
@@ -63,15 +63,15 @@ TEST(AmortSchedule, ThirtyYearMonthlyLoan) {
     EXPECT_EQ(first.cell(0), "1");
     EXPECT_EQ(first.dateText(), "7.2010");
     EXPECT_EQ(first.columnText(2), "199800.90");
-    EXPECT_DOUBLE_EQ(first.BegBal, 200000);
-    EXPECT_DOUBLE_EQ(first.Int, 1000);
+    EXPECT_DOUBLE_EQ(first.beginBalance, 200000);
+    EXPECT_DOUBLE_EQ(first.interest, 1000);
 
     const auto& last = t.rows.back();
     EXPECT_EQ(last.number, 360);
     EXPECT_EQ(last.dateText(), "6.2040");
     // 1199.10 is a shade below the exact payment: a small balance remains, no overshoot.
-    EXPECT_GT(last.EndBal, 0);
-    EXPECT_LT(last.EndBal, 2);
+    EXPECT_GT(last.endBalance, 0);
+    EXPECT_LT(last.endBalance, 2);
     EXPECT_EQ(t.headerFormat, ">Pmt #|>M.YY |>Int |>Prin  |>End Bal |>Tot Int ");
     ASSERT_TRUE(t.columnWidths);
     EXPECT_EQ(*t.columnWidths, (std::array<int, 6>{600, 1050, 1200, 1200, 1200, 1200}));
@@ -91,33 +91,33 @@ TEST(AmortSchedule, RowsAddUpToTheirTotals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AmortTable t = BuildAmortTable(c.t, inputs(2010y / July / 14d, "M.YY"));
+        const AmortTable t = buildAmortTable(c.t, inputs(2010y / July / 14d, "M.YY"));
         ASSERT_TRUE(t.ok());
-        ASSERT_EQ(static_cast<double>(t.rows.size()), std::nearbyint(c.t.LenYears * c.t.Pratio));
-        double sumPrin = 0, sumInt = 0, balance = c.t.Prin;
+        ASSERT_EQ(static_cast<double>(t.rows.size()), std::nearbyint(c.t.years * c.t.paymentsPerYear));
+        double sumPrin = 0, sumInt = 0, balance = c.t.loanAmount;
         for (const auto& r : t.rows) {
-            EXPECT_NEAR(r.BegBal, balance, 1e-6);
-            EXPECT_NEAR(r.Int, r.BegBal * c.t.PerRate, 1e-9);
-            sumPrin += r.Prin;
-            sumInt += r.Int;
-            EXPECT_NEAR(r.TotPrin, sumPrin, 1e-6);
-            EXPECT_NEAR(r.EndBal, r.BegBal - r.Prin, 1e-6);
-            balance = r.EndBal;
+            EXPECT_NEAR(r.beginBalance, balance, 1e-6);
+            EXPECT_NEAR(r.interest, r.beginBalance * c.t.periodRate, 1e-9);
+            sumPrin += r.principal;
+            sumInt += r.interest;
+            EXPECT_NEAR(r.totalPrincipal, sumPrin, 1e-6);
+            EXPECT_NEAR(r.endBalance, r.beginBalance - r.principal, 1e-6);
+            balance = r.endBalance;
         }
-        EXPECT_NEAR(t.rows.back().TotInt, sumInt, 1e-6);
+        EXPECT_NEAR(t.rows.back().totalInterest, sumInt, 1e-6);
     }
 
-    const AmortTable over = BuildAmortTable(terms(1000, 90, 0.12, 12, 1), inputs(2010y / July / 14d, "M.YY"));
+    const AmortTable over = buildAmortTable(terms(1000, 90, 0.12, 12, 1), inputs(2010y / July / 14d, "M.YY"));
     const auto& last = over.rows.back();
-    EXPECT_EQ(last.EndBal, 0);
-    EXPECT_LT(last.Prin, 90 - last.Int - 10); // reduced by the overshoot of about 14.60
-    EXPECT_NEAR(last.TotInt, 90 * 11 + last.Prin + last.Int - 1000, 1e-9);
+    EXPECT_EQ(last.endBalance, 0);
+    EXPECT_LT(last.principal, 90 - last.interest - 10); // reduced by the overshoot of about 14.60
+    EXPECT_NEAR(last.totalInterest, 90 * 11 + last.principal + last.interest - 1000, 1e-9);
 }
 
 TEST(AmortSchedule, ZeroRateRepaysByThePayment) {
     AmortInputs in = inputs(2010y / July / 14d, "M.YY");
     in.columns = {"Int", "End Bal", "Beg Bal", "Prin"};
-    const AmortTable t = BuildAmortTable(terms(12000, 1000, 0, 12, 1), in);
+    const AmortTable t = buildAmortTable(terms(12000, 1000, 0, 12, 1), in);
     ASSERT_EQ(t.rows.size(), 12u);
     for (std::size_t r = 0; r < 12; ++r) {
         EXPECT_EQ(t.rows[r].columnText(0), "0.00");
@@ -163,7 +163,7 @@ TEST(AmortSchedule, DateStyles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const AmortTable t =
-            BuildAmortTable(terms(10000, 500, 0.06, c.pratio, 2), inputs(c.start, c.style, c.lengthUnit));
+            buildAmortTable(terms(10000, 500, 0.06, c.pratio, 2), inputs(c.start, c.style, c.lengthUnit));
         ASSERT_TRUE(t.ok());
         EXPECT_EQ(dates(t, c.expected.size()), c.expected);
     }
@@ -173,7 +173,7 @@ TEST(AmortSchedule, MissingDateStyleOrStartDate) {
     // No date style: empty date cells and an empty date header.
     AmortInputs in = inputs(2010y / July / 14d, std::nullopt);
     in.columns = {std::nullopt, "Balance", "Tot Int", std::nullopt};
-    AmortTable t = BuildAmortTable(kMortgage, in);
+    AmortTable t = buildAmortTable(kMortgage, in);
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t.rows[0].cells, "1\t\t199.10\t199.10\t1000.00\t199.10");
     // A list with no selection, or a text that is no item, shows the principal part.
@@ -182,7 +182,7 @@ TEST(AmortSchedule, MissingDateStyleOrStartDate) {
               (std::array<std::string, 6>{"Pmt #", "", "Prin", "Prin", "Tot Int", "Prin"}));
 
     // No start date: the schedule starts from today.
-    t = BuildAmortTable(kMortgage, inputs(std::nullopt, "D.M.YY"));
+    t = buildAmortTable(kMortgage, inputs(std::nullopt, "D.M.YY"));
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(dates(t, 2), (std::vector<std::string>{"12.12.2026", "12.1.2027"}));
 }
@@ -190,7 +190,7 @@ TEST(AmortSchedule, MissingDateStyleOrStartDate) {
 TEST(AmortSchedule, InterestOnlyLoanHasOnlyTheHeader) {
     for (const char* unit : {"years", "weeks"}) { // no payment rows, so no start date is needed
         const AmortTable t =
-            BuildAmortTable(terms(100000, 500, 0.06, 12, 0), inputs(std::nullopt, "M.YY", unit));
+            buildAmortTable(terms(100000, 500, 0.06, 12, 0), inputs(std::nullopt, "M.YY", unit));
         EXPECT_TRUE(t.ok()) << unit;
         EXPECT_TRUE(t.rows.empty());
         EXPECT_EQ(t.headerFormat, ">Pmt #|>M.YY |>Prin |>Int  |>Tot Prin |>Tot Int ");
@@ -199,11 +199,11 @@ TEST(AmortSchedule, InterestOnlyLoanHasOnlyTheHeader) {
 
 TEST(AmortSchedule, FailuresNameTheirStepAndKeepTheRows) {
     // Weeks need a start date: the first payment date cannot be found.
-    AmortTable t = BuildAmortTable(kMortgage, inputs(std::nullopt, "M.YY", "weeks"));
+    AmortTable t = buildAmortTable(kMortgage, inputs(std::nullopt, "M.YY", "weeks"));
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.2)");
-    EXPECT_EQ(t.failure->code, 94);
-    EXPECT_EQ(t.failure->description, "Invalid use of Null");
+    EXPECT_EQ(t.failure->failure.code, 94);
+    EXPECT_EQ(t.failure->failure.description, "Invalid use of Null");
     EXPECT_TRUE(t.rows.empty());
     EXPECT_TRUE(t.headerFormat.empty());
     EXPECT_FALSE(t.columnWidths);
@@ -211,24 +211,24 @@ TEST(AmortSchedule, FailuresNameTheirStepAndKeepTheRows) {
     // More rows than the row counter holds: the rows up to its limit stay, then an overflow. An absurd
     // length stops at the same place instead of running on.
     for (double lenYears : {1000.0, 1e300, HUGE_VAL}) {
-        t = BuildAmortTable(terms(50000, 100, 0.05, 52, lenYears), inputs(2010y / July / 14d, "M.YY"));
+        t = buildAmortTable(terms(50000, 100, 0.05, 52, lenYears), inputs(2010y / July / 14d, "M.YY"));
         ASSERT_FALSE(t.ok());
         EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.2)");
-        EXPECT_EQ(t.failure->code, 6);
-        EXPECT_EQ(t.failure->description, "Overflow");
+        EXPECT_EQ(t.failure->failure.code, 6);
+        EXPECT_EQ(t.failure->failure.description, "Overflow");
         ASSERT_EQ(t.rows.size(), 32767u);
         EXPECT_EQ(t.rows.back().number, 32767);
     }
     // 630 years of weekly payments is exactly the limit and still fits.
-    t = BuildAmortTable(terms(50000, 100, 0.05, 52, 32767.0 / 52), inputs(2010y / July / 14d, "M.YY"));
+    t = buildAmortTable(terms(50000, 100, 0.05, 52, 32767.0 / 52), inputs(2010y / July / 14d, "M.YY"));
     EXPECT_TRUE(t.ok());
     EXPECT_EQ(t.rows.size(), 32767u);
 
     // Payments per year never set: the month step divides by zero before any row.
-    t = BuildAmortTable(terms(1000, 100, 0.05, 0, 1), inputs(2010y / July / 14d, "M.YY"));
+    t = buildAmortTable(terms(1000, 100, 0.05, 0, 1), inputs(2010y / July / 14d, "M.YY"));
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.1)");
-    EXPECT_EQ(t.failure->code, 11);
+    EXPECT_EQ(t.failure->failure.code, 11);
 }
 
 } // namespace

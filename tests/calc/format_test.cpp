@@ -10,7 +10,7 @@
 namespace {
 
 using rova::calc::fieldValue;
-using rova::calc::FormatMoney;
+using rova::calc::formatMoney;
 using rova::calc::formatNumber;
 
 TEST(FieldValue, ReadsTheLeadingNumber) {
@@ -47,12 +47,12 @@ TEST(FormatNumber, RoundsHalvesAwayFromZeroAfterFifteenDigits) {
         EXPECT_EQ(formatNumber(c.value, c.minDec, c.maxDec), c.text) << c.value;
 }
 
-TEST(FormatMoney, EmptyForZeroAndNonFinite) {
-    EXPECT_EQ(FormatMoney(0), "");
-    EXPECT_EQ(FormatMoney(std::nan("")), "");
-    EXPECT_EQ(FormatMoney(std::numeric_limits<double>::infinity()), "");
-    EXPECT_EQ(FormatMoney(12.5), "12.50");
-    EXPECT_EQ(FormatMoney(-40), "-40.00");
+TEST(formatMoney, EmptyForZeroAndNonFinite) {
+    EXPECT_EQ(formatMoney(0), "");
+    EXPECT_EQ(formatMoney(std::nan("")), "");
+    EXPECT_EQ(formatMoney(std::numeric_limits<double>::infinity()), "");
+    EXPECT_EQ(formatMoney(12.5), "12.50");
+    EXPECT_EQ(formatMoney(-40), "-40.00");
 }
 
 } // namespace

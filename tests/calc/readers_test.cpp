@@ -1,5 +1,4 @@
 #include "calc/loan_engine.h"
-#include "common/scripted_prompts.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,17 +11,16 @@ namespace msg = rova::calc::messages;
 struct Loan {
     LoanFields fields;
     LoanTerms terms;
-    rova::test::ScriptedPrompts prompts;
-    LoanEngine engine{fields, terms, prompts};
+    LoanEngine engine{fields, terms};
 };
 
-using Reader = int (LoanEngine::*)();
+using Reader = ReadStatus (LoanEngine::*)();
 
 struct ReaderCase {
     const char* name;
     Reader reader;
     std::function<void(LoanFields&, LoanTerms&)> setup;
-    int result;
+    bool accepted;
     std::string LoanFields::*field;
     const char* fieldAfter; // the field's text after the read
     double LoanTerms::*member;
@@ -34,171 +32,185 @@ void noSetup(LoanFields&, LoanTerms&) {}
 
 const ReaderCase kReaderCases[] = {
     // Price
-    {"blank price", &LoanEngine::getPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = ""; }, 0,
-     &LoanFields::txtPrice, "", &LoanTerms::Price, 0, msg::kPriceNotPositive},
-    {"price", &LoanEngine::getPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "250000"; }, 1,
-     &LoanFields::txtPrice, "250000.00", &LoanTerms::Price, 250000, nullptr},
-    {"price with trailing text", &LoanEngine::getPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "12.345x"; },
-     1, &LoanFields::txtPrice, "12.35", &LoanTerms::Price, 12.345, nullptr},
-    {"negative price", &LoanEngine::getPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "-5"; }, 0,
-     &LoanFields::txtPrice, "-5.00", &LoanTerms::Price, -5, msg::kPriceNotPositive},
+    {"blank price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = ""; }, false,
+     &LoanFields::txtPrice, "", &LoanTerms::price, 0, msg::kPriceNotPositive},
+    {"price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "250000"; }, true,
+     &LoanFields::txtPrice, "250000.00", &LoanTerms::price, 250000, nullptr},
+    {"price with trailing text", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "12.345x"; },
+     true, &LoanFields::txtPrice, "12.35", &LoanTerms::price, 12.345, nullptr},
+    {"negative price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "-5"; }, false,
+     &LoanFields::txtPrice, "-5.00", &LoanTerms::price, -5, msg::kPriceNotPositive},
     // Down
-    {"down rounded to the cent it shows", &LoanEngine::getDown,
-     [](LoanFields& f, LoanTerms&) { f.txtDown = "1234.567"; }, 1, &LoanFields::txtDown, "1234.57",
-     &LoanTerms::Down, 1234.57, nullptr},
-    {"zero down", &LoanEngine::getDown, [](LoanFields& f, LoanTerms&) { f.txtDown = "0"; }, 1,
-     &LoanFields::txtDown, "", &LoanTerms::Down, 0, nullptr},
-    {"zero percent down", &LoanEngine::getDown,
+    {"down rounded to the cent it shows", &LoanEngine::readDown,
+     [](LoanFields& f, LoanTerms&) { f.txtDown = "1234.567"; }, true, &LoanFields::txtDown, "1234.57",
+     &LoanTerms::down, 1234.57, nullptr},
+    {"zero down", &LoanEngine::readDown, [](LoanFields& f, LoanTerms&) { f.txtDown = "0"; }, true,
+     &LoanFields::txtDown, "", &LoanTerms::down, 0, nullptr},
+    {"zero percent down", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms&) {
          f.txtDown = "";
          f.cboDown = "%";
      },
-     1, &LoanFields::txtDown, "", &LoanTerms::Down, 0, nullptr},
-    {"negative down", &LoanEngine::getDown, [](LoanFields& f, LoanTerms&) { f.txtDown = "-1"; }, 0,
-     &LoanFields::txtDown, "-1.00", &LoanTerms::Down, -1, msg::kDownNegative},
-    {"percent down of the price member", &LoanEngine::getDown,
+     true, &LoanFields::txtDown, "", &LoanTerms::down, 0, nullptr},
+    {"negative down", &LoanEngine::readDown, [](LoanFields& f, LoanTerms&) { f.txtDown = "-1"; }, false,
+     &LoanFields::txtDown, "-1.00", &LoanTerms::down, -1, msg::kDownNegative},
+    {"percent down of the price member", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms& t) {
          f.txtDown = "20";
          f.cboDown = "%";
-         t.Price = 200000;
+         t.price = 200000;
      },
-     1, &LoanFields::txtDown, "20.00", &LoanTerms::Down, 40000, nullptr},
-    {"percent down of 99.99", &LoanEngine::getDown,
+     true, &LoanFields::txtDown, "20.00", &LoanTerms::down, 40000, nullptr},
+    {"percent down of 99.99", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms& t) {
          f.txtDown = "99.99";
          f.cboDown = "%";
-         t.Price = 100000;
+         t.price = 100000;
      },
-     1, &LoanFields::txtDown, "99.99", &LoanTerms::Down, 99990, nullptr},
-    {"percent down of 100", &LoanEngine::getDown,
+     true, &LoanFields::txtDown, "99.99", &LoanTerms::down, 99990, nullptr},
+    {"percent down of 100", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms& t) {
          f.txtDown = "100";
          f.cboDown = "%";
-         t.Price = 1000;
+         t.price = 1000;
      },
-     0, &LoanFields::txtDown, "100.00", &LoanTerms::Down, 1000, msg::kDownPercentTooLarge},
+     false, &LoanFields::txtDown, "100.00", &LoanTerms::down, 1000, msg::kDownPercentTooLarge},
     // Tax, insurance, PMI
-    {"tax amount", &LoanEngine::getTax, [](LoanFields& f, LoanTerms&) { f.txtTax = "1200"; }, 1,
-     &LoanFields::txtTax, "1200.00", &LoanTerms::Tax, 1200, nullptr},
-    {"tax percent of the price text, left as typed", &LoanEngine::getTax,
+    {"tax amount", &LoanEngine::readTax, [](LoanFields& f, LoanTerms&) { f.txtTax = "1200"; }, true,
+     &LoanFields::txtTax, "1200.00", &LoanTerms::tax, 1200, nullptr},
+    {"tax percent of the price text, left as typed", &LoanEngine::readTax,
      [](LoanFields& f, LoanTerms&) {
          f.txtTax = "1.25";
          f.txtTaxType = "%";
          f.txtPrice = "200000";
      },
-     1, &LoanFields::txtTax, "1.25", &LoanTerms::Tax, 2500, nullptr},
-    {"tax percent with an empty price", &LoanEngine::getTax,
+     true, &LoanFields::txtTax, "1.25", &LoanTerms::tax, 2500, nullptr},
+    {"tax percent with an empty price", &LoanEngine::readTax,
      [](LoanFields& f, LoanTerms&) {
          f.txtTax = "1.25";
          f.txtTaxType = "%";
      },
-     1, &LoanFields::txtTax, "1.25", &LoanTerms::Tax, 0, nullptr},
-    {"negative tax", &LoanEngine::getTax, [](LoanFields& f, LoanTerms&) { f.txtTax = "-1"; }, 0,
-     &LoanFields::txtTax, "-1.00", &LoanTerms::Tax, -1, msg::kTaxNegative},
-    {"insurance percent of the price", &LoanEngine::getIns,
+     true, &LoanFields::txtTax, "1.25", &LoanTerms::tax, 0, nullptr},
+    {"negative tax", &LoanEngine::readTax, [](LoanFields& f, LoanTerms&) { f.txtTax = "-1"; }, false,
+     &LoanFields::txtTax, "-1.00", &LoanTerms::tax, -1, msg::kTaxNegative},
+    {"insurance percent of the price", &LoanEngine::readInsurance,
      [](LoanFields& f, LoanTerms&) {
          f.txtIns = "0.5";
          f.txtInsType = "%";
          f.txtPrice = "200000.00";
      },
-     1, &LoanFields::txtIns, "0.5", &LoanTerms::Ins, 1000, nullptr},
-    {"negative insurance", &LoanEngine::getIns, [](LoanFields& f, LoanTerms&) { f.txtIns = "-600"; }, 0,
-     &LoanFields::txtIns, "-600.00", &LoanTerms::Ins, -600, msg::kInsNegative},
-    {"PMI percent of the loan amount", &LoanEngine::getPMI,
+     true, &LoanFields::txtIns, "0.5", &LoanTerms::insurance, 1000, nullptr},
+    {"negative insurance", &LoanEngine::readInsurance, [](LoanFields& f, LoanTerms&) { f.txtIns = "-600"; }, false,
+     &LoanFields::txtIns, "-600.00", &LoanTerms::insurance, -600, msg::kInsuranceNegative},
+    {"PMI percent of the loan amount", &LoanEngine::readPmi,
      [](LoanFields& f, LoanTerms&) {
          f.txtPMI = "0.5";
          f.txtPMIType = "%";
          f.txtPrice = "200000";
          f.txtPrin = "160000.00";
      },
-     1, &LoanFields::txtPMI, "0.5", &LoanTerms::PMI, 800, nullptr},
-    {"negative PMI", &LoanEngine::getPMI, [](LoanFields& f, LoanTerms&) { f.txtPMI = "-2"; }, 0,
-     &LoanFields::txtPMI, "-2.00", &LoanTerms::PMI, -2, msg::kPMINegative},
+     true, &LoanFields::txtPMI, "0.5", &LoanTerms::pmi, 800, nullptr},
+    {"negative PMI", &LoanEngine::readPmi, [](LoanFields& f, LoanTerms&) { f.txtPMI = "-2"; }, false,
+     &LoanFields::txtPMI, "-2.00", &LoanTerms::pmi, -2, msg::kPmiNegative},
     // Balloon
-    {"balloon", &LoanEngine::getBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "5000"; }, 1,
-     &LoanFields::txtBalloon, "5000.00", &LoanTerms::Balloon, 5000, nullptr},
-    {"no balloon", &LoanEngine::getBalloon, noSetup, 1, &LoanFields::txtBalloon, "", &LoanTerms::Balloon, 0,
+    {"balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "5000"; }, true,
+     &LoanFields::txtBalloon, "5000.00", &LoanTerms::balloon, 5000, nullptr},
+    {"no balloon", &LoanEngine::readBalloon, noSetup, true, &LoanFields::txtBalloon, "", &LoanTerms::balloon, 0,
      nullptr},
-    {"negative balloon", &LoanEngine::getBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "-1"; }, 0,
-     &LoanFields::txtBalloon, "-1.00", &LoanTerms::Balloon, -1, msg::kBalloonNegative},
+    {"negative balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "-1"; }, false,
+     &LoanFields::txtBalloon, "-1.00", &LoanTerms::balloon, -1, msg::kBalloonNegative},
     // Length
-    {"360 months", &LoanEngine::getLength,
+    {"360 months", &LoanEngine::readLength,
      [](LoanFields& f, LoanTerms&) {
          f.txtLength = "360";
          f.cboLength = "months";
      },
-     1, &LoanFields::txtLength, "360.00", &LoanTerms::LenYears, 30, nullptr},
-    {"52 weeks", &LoanEngine::getLength,
+     true, &LoanFields::txtLength, "360.00", &LoanTerms::years, 30, nullptr},
+    {"52 weeks", &LoanEngine::readLength,
      [](LoanFields& f, LoanTerms&) {
          f.txtLength = "52";
          f.cboLength = "weeks";
      },
-     1, &LoanFields::txtLength, "52.00", &LoanTerms::LenYears, 1, nullptr},
-    {"30 years", &LoanEngine::getLength, [](LoanFields& f, LoanTerms&) { f.txtLength = "30"; }, 1,
-     &LoanFields::txtLength, "30.00", &LoanTerms::LenYears, 30, nullptr},
-    {"length 0 is interest only and shows empty", &LoanEngine::getLength,
-     [](LoanFields& f, LoanTerms&) { f.txtLength = "0"; }, 1, &LoanFields::txtLength, "", &LoanTerms::LenYears,
+     true, &LoanFields::txtLength, "52.00", &LoanTerms::years, 1, nullptr},
+    {"30 years", &LoanEngine::readLength, [](LoanFields& f, LoanTerms&) { f.txtLength = "30"; }, true,
+     &LoanFields::txtLength, "30.00", &LoanTerms::years, 30, nullptr},
+    {"length 0 is interest only and shows empty", &LoanEngine::readLength,
+     [](LoanFields& f, LoanTerms&) { f.txtLength = "0"; }, true, &LoanFields::txtLength, "", &LoanTerms::years,
      0, nullptr},
-    {"negative length", &LoanEngine::getLength, [](LoanFields& f, LoanTerms&) { f.txtLength = "-1"; }, 0,
-     &LoanFields::txtLength, "-1.00", &LoanTerms::LenYears, -1, msg::kLengthNegative},
+    {"negative length", &LoanEngine::readLength, [](LoanFields& f, LoanTerms&) { f.txtLength = "-1"; }, false,
+     &LoanFields::txtLength, "-1.00", &LoanTerms::years, -1, msg::kLengthNegative},
     // Rate
-    {"rate", &LoanEngine::getAPR, [](LoanFields& f, LoanTerms&) { f.txtAPR = "6.5"; }, 1, &LoanFields::txtAPR,
-     "6.5", &LoanTerms::APR, 0.065, nullptr},
-    {"rate to three decimals", &LoanEngine::getAPR, [](LoanFields& f, LoanTerms&) { f.txtAPR = "6.12345"; }, 1,
-     &LoanFields::txtAPR, "6.123", &LoanTerms::APR, 0.0612345, nullptr},
-    {"Canadian rate kept in its own convention", &LoanEngine::getAPR,
+    {"rate", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "6.5"; }, true, &LoanFields::txtAPR,
+     "6.5", &LoanTerms::apr, 0.065, nullptr},
+    {"rate to three decimals", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "6.12345"; }, true,
+     &LoanFields::txtAPR, "6.123", &LoanTerms::apr, 0.0612345, nullptr},
+    {"Canadian rate kept in its own convention", &LoanEngine::readRate,
      [](LoanFields& f, LoanTerms&) {
          f.txtAPR = "6";
          f.cboAPR = "CAN";
      },
-     1, &LoanFields::txtAPR, "6", &LoanTerms::APR, 0.05926346, nullptr},
-    {"blank rate", &LoanEngine::getAPR, noSetup, 1, &LoanFields::txtAPR, "0", &LoanTerms::APR, 0, nullptr},
-    {"rate of 100", &LoanEngine::getAPR, [](LoanFields& f, LoanTerms&) { f.txtAPR = "100"; }, 1,
-     &LoanFields::txtAPR, "100", &LoanTerms::APR, 1, nullptr},
-    {"rate above 100", &LoanEngine::getAPR, [](LoanFields& f, LoanTerms&) { f.txtAPR = "100.001"; }, 0,
-     &LoanFields::txtAPR, "100.001", &LoanTerms::APR, 1.00001, msg::kRateOutOfRange},
-    {"negative rate", &LoanEngine::getAPR, [](LoanFields& f, LoanTerms&) { f.txtAPR = "-1"; }, 0,
-     &LoanFields::txtAPR, "-1", &LoanTerms::APR, -0.01, msg::kRateOutOfRange},
+     true, &LoanFields::txtAPR, "6", &LoanTerms::apr, 0.05926346, nullptr},
+    {"blank rate", &LoanEngine::readRate, noSetup, true, &LoanFields::txtAPR, "0", &LoanTerms::apr, 0, nullptr},
+    {"rate of 100", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "100"; }, true,
+     &LoanFields::txtAPR, "100", &LoanTerms::apr, 1, nullptr},
+    {"rate above 100", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "100.001"; }, false,
+     &LoanFields::txtAPR, "100.001", &LoanTerms::apr, 1.00001, msg::kRateOutOfRange},
+    {"negative rate", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "-1"; }, false,
+     &LoanFields::txtAPR, "-1", &LoanTerms::apr, -0.01, msg::kRateOutOfRange},
     // Payment
-    {"payment less the monthly escrow", &LoanEngine::getPmt,
+    {"payment less the monthly escrow", &LoanEngine::readPayment,
      [](LoanFields& f, LoanTerms& t) {
          f.txtPmt = "1000";
-         t.Tax = 1200;
-         t.Ins = 600;
+         t.tax = 1200;
+         t.insurance = 600;
      },
-     1, &LoanFields::txtPmt, "1000.00", &LoanTerms::Pmt, 850, nullptr},
-    {"payment less the weekly escrow", &LoanEngine::getPmt,
+     true, &LoanFields::txtPmt, "1000.00", &LoanTerms::payment, 850, nullptr},
+    {"payment less the weekly escrow", &LoanEngine::readPayment,
      [](LoanFields& f, LoanTerms& t) {
          f.txtPmt = "300";
          f.cboPmt = "weekly";
-         t.PMI = 520;
+         t.pmi = 520;
      },
-     1, &LoanFields::txtPmt, "300.00", &LoanTerms::Pmt, 290, nullptr},
-    {"payment no larger than the escrow", &LoanEngine::getPmt,
+     true, &LoanFields::txtPmt, "300.00", &LoanTerms::payment, 290, nullptr},
+    {"payment no larger than the escrow", &LoanEngine::readPayment,
      [](LoanFields& f, LoanTerms& t) {
          f.txtPmt = "150";
-         t.Tax = 1200;
-         t.Ins = 600;
+         t.tax = 1200;
+         t.insurance = 600;
      },
-     0, &LoanFields::txtPmt, "150.00", &LoanTerms::Pmt, 0, msg::kPaymentNotPositive},
-    {"blank payment", &LoanEngine::getPmt, noSetup, 0, &LoanFields::txtPmt, "", &LoanTerms::Pmt, 0,
+     false, &LoanFields::txtPmt, "150.00", &LoanTerms::payment, 0, msg::kPaymentNotPositive},
+    {"blank payment", &LoanEngine::readPayment, noSetup, false, &LoanFields::txtPmt, "", &LoanTerms::payment, 0,
      msg::kPaymentNotPositive},
 };
+
+// The field each reader refuses.
+LoanField fieldOfReader(Reader reader) {
+    const std::pair<Reader, LoanField> fields[] = {
+        {&LoanEngine::readPrice, LoanField::Price},     {&LoanEngine::readDown, LoanField::Down},
+        {&LoanEngine::readTax, LoanField::Tax},         {&LoanEngine::readInsurance, LoanField::Insurance},
+        {&LoanEngine::readPmi, LoanField::Pmi},         {&LoanEngine::readBalloon, LoanField::Balloon},
+        {&LoanEngine::readLength, LoanField::Length},   {&LoanEngine::readRate, LoanField::Rate},
+        {&LoanEngine::readPayment, LoanField::Payment},
+    };
+    for (const auto& [r, field] : fields)
+        if (r == reader)
+            return field;
+    ADD_FAILURE() << "a reader without a field";
+    return LoanField::Price;
+}
 
 TEST(Readers, NormaliseTheirFieldStoreTheValueAndReportABadOne) {
     for (const auto& c : kReaderCases) {
         SCOPED_TRACE(c.name);
         Loan loan;
         c.setup(loan.fields, loan.terms);
-        EXPECT_EQ((loan.engine.*c.reader)(), c.result);
+        const ReadStatus read = (loan.engine.*c.reader)();
+        EXPECT_EQ(read.ok(), c.accepted);
         EXPECT_EQ(loan.fields.*c.field, c.fieldAfter);
         EXPECT_NEAR(loan.terms.*c.member, c.value, 1e-8);
-        const std::vector<std::string> expected =
-            c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
-        EXPECT_EQ(loan.prompts.texts(), expected);
-        for (const auto& m : loan.prompts.messages) {
-            EXPECT_EQ(m.title, rova::kAppTitle);
-            EXPECT_EQ(m.buttons, rova::Buttons::Ok);
+        if (c.message) {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.error(), (Refusal{fieldOfReader(c.reader), c.message}));
         }
     }
 }
@@ -208,8 +220,8 @@ TEST(Readers, MessageTextsAreExact) {
     EXPECT_STREQ(msg::kDownNegative, "Down payment must be greater than 0.");
     EXPECT_STREQ(msg::kDownPercentTooLarge, "Down payment must be less than 100%");
     EXPECT_STREQ(msg::kTaxNegative, "Tax cannot be negative.");
-    EXPECT_STREQ(msg::kInsNegative, "Insurance cannot be negative.");
-    EXPECT_STREQ(msg::kPMINegative, "PMI cannot be negative.");
+    EXPECT_STREQ(msg::kInsuranceNegative, "Insurance cannot be negative.");
+    EXPECT_STREQ(msg::kPmiNegative, "PMI cannot be negative.");
     EXPECT_STREQ(msg::kBalloonNegative, "Balloon cannot be negative.");
     EXPECT_STREQ(msg::kLengthNegative, "Length must be positive.");
     EXPECT_STREQ(msg::kRateOutOfRange, "Yearly interest rate (APR) must be from 0 to 100.");
@@ -220,11 +232,11 @@ TEST(Readers, RateReaderSetsThePeriodRateAndNumberOfPayments) {
     Loan loan;
     loan.fields.txtAPR = "6";
     loan.fields.cboPmt = "bi-weekly";
-    loan.terms.LenYears = 25;
-    ASSERT_EQ(loan.engine.getAPR(), 1);
-    EXPECT_EQ(loan.terms.Pratio, 26);
-    EXPECT_DOUBLE_EQ(loan.terms.PerRate, 0.06 / 26);
-    EXPECT_DOUBLE_EQ(loan.terms.NPmts, 650);
+    loan.terms.years = 25;
+    ASSERT_TRUE(loan.engine.readRate().ok());
+    EXPECT_EQ(loan.terms.paymentsPerYear, 26);
+    EXPECT_DOUBLE_EQ(loan.terms.periodRate, 0.06 / 26);
+    EXPECT_DOUBLE_EQ(loan.terms.paymentCount, 650);
 }
 
 TEST(Readers, ARateThatIsNotANumberIsRefused) {
@@ -232,8 +244,9 @@ TEST(Readers, ARateThatIsNotANumberIsRefused) {
     Loan loan;
     loan.fields.txtAPR = "-500";
     loan.fields.cboAPR = "CAN";
-    EXPECT_EQ(loan.engine.getAPR(), 0);
-    EXPECT_EQ(loan.prompts.texts(), std::vector<std::string>{msg::kRateOutOfRange});
+    const ReadStatus read = loan.engine.readRate();
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().text, msg::kRateOutOfRange);
 }
 
 TEST(Readers, LoanAmountFollowsPriceAndDown) {
@@ -241,24 +254,23 @@ TEST(Readers, LoanAmountFollowsPriceAndDown) {
     loan.fields.txtPrice = "200000";
     loan.fields.txtDown = "20";
     loan.fields.cboDown = "%";
-    loan.engine.updatePrin();
+    loan.engine.updateLoanAmount();
     EXPECT_EQ(loan.fields.txtPrin, "160000.00");
-    EXPECT_EQ(loan.terms.Down, 40000);
+    EXPECT_EQ(loan.terms.down, 40000);
 
     loan.fields.cboDown = "$";
     loan.fields.txtDown = "";
-    loan.engine.updatePrin();
+    loan.engine.updateLoanAmount();
     EXPECT_EQ(loan.fields.txtPrin, "200000.00");
 
     loan.fields.txtPrice = "";
-    loan.engine.updatePrin();
+    loan.engine.updateLoanAmount();
     EXPECT_EQ(loan.fields.txtPrin, "");
-    EXPECT_TRUE(loan.prompts.messages.empty());
 
-    loan.terms.Price = 1000;
-    loan.terms.Down = 250;
-    loan.engine.getPrin();
-    EXPECT_EQ(loan.terms.Prin, 750);
+    loan.terms.price = 1000;
+    loan.terms.down = 250;
+    loan.engine.computeLoanAmount();
+    EXPECT_EQ(loan.terms.loanAmount, 750);
     EXPECT_EQ(loan.fields.txtPrin, "750.00");
 }
 
@@ -294,7 +306,6 @@ TEST(Readers, ChangingTheDownTypeKeepsTheAmountsMeaning) {
         if (std::string(c.prinAfter) != "-") {
             EXPECT_EQ(loan.fields.txtPrin, c.prinAfter);
         }
-        EXPECT_TRUE(loan.prompts.messages.empty());
     }
 }
 

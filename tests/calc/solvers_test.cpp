@@ -1,10 +1,12 @@
 #include "calc/format.h"
 #include "calc/loan_engine.h"
 #include "calc/units.h"
-#include "common/scripted_prompts.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,62 @@ namespace msg = rova::calc::messages;
 struct Loan {
     LoanFields fields;
     LoanTerms terms;
-    rova::test::ScriptedPrompts prompts;
-    LoanEngine engine{fields, terms, prompts};
+    LoanEngine engine{fields, terms};
 
     // A conventional loan: 200000 at 6 % US over 30 years, monthly, nothing down, no escrow.
     Loan() {
         fields.txtPrice = "200000";
         fields.txtAPR = "6";
         fields.txtLength = "30";
-        engine.updatePrin();
+        engine.updateLoanAmount();
     }
-    std::vector<std::string> texts() const { return prompts.texts(); }
 };
+
+// A failed solve as its kind and its messages in order.
+struct Failure {
+    SolveFailure::Kind kind;
+    std::vector<std::string> texts;
+    bool operator==(const Failure&) const = default;
+};
+
+void PrintTo(const Failure& failure, std::ostream* os) {
+    *os << (failure.kind == SolveFailure::Kind::BadInput ? "bad input:" : "no solution:");
+    for (const std::string& text : failure.texts)
+        *os << " \"" << text << '"';
+}
+
+std::optional<Failure> failureOf(const SolveStatus& status) {
+    if (status)
+        return std::nullopt;
+    return Failure{status.error().kind, refusalTexts(status.error().refusals)};
+}
+
+Failure badInput(std::vector<std::string> texts) {
+    return {SolveFailure::Kind::BadInput, std::move(texts)};
+}
+
+// The field that holds an unknown: a message that it has no value is about that field.
+LoanField fieldOfUnknown(Unknown unknown) {
+    switch (unknown) {
+    case Unknown::Payment:
+        return LoanField::Payment;
+    case Unknown::Rate:
+        return LoanField::Rate;
+    case Unknown::Length:
+        return LoanField::Length;
+    case Unknown::Price:
+        return LoanField::Price;
+    case Unknown::Down:
+        return LoanField::Down;
+    case Unknown::Balloon:
+        return LoanField::Balloon;
+    }
+    return LoanField::Payment;
+}
+
+Failure noSolution(const char* text) {
+    return {SolveFailure::Kind::NoSolution, {text}};
+}
 
 // --- Independent arithmetic, in long double, for checking the engine ---
 
@@ -77,7 +123,7 @@ void makeEveryFieldBad(LoanFields& f) {
 }
 
 TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
-    const std::string tax = msg::kTaxNegative, ins = msg::kInsNegative, pmi = msg::kPMINegative,
+    const std::string tax = msg::kTaxNegative, ins = msg::kInsuranceNegative, pmi = msg::kPmiNegative,
                       price = msg::kPriceNotPositive, balloon = msg::kBalloonNegative,
                       length = msg::kLengthNegative, down = msg::kDownNegative, apr = msg::kRateOutOfRange,
                       pmt = msg::kPaymentNotPositive;
@@ -98,9 +144,8 @@ TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
         Loan loan;
         makeEveryFieldBad(loan.fields);
         const LoanFields before = loan.fields;
-        EXPECT_EQ(loan.engine.solve(c.unknown), SolveStatus::BadInput);
-        EXPECT_EQ(loan.texts(), c.messages);
-        EXPECT_EQ(loan.fields.txtPrin, "999.00"); // getPrin never ran
+        EXPECT_EQ(failureOf(loan.engine.solve(c.unknown)), badInput(c.messages));
+        EXPECT_EQ(loan.fields.txtPrin, "999.00"); // the loan amount was never computed
         if (c.unknownField) {
             EXPECT_EQ(loan.fields.*c.unknownField, before.*c.unknownField);
         }
@@ -108,17 +153,23 @@ TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
 
     Loan amortization;
     makeEveryFieldBad(amortization.fields);
-    EXPECT_FALSE(amortization.engine.readAmortizationTerms());
-    EXPECT_EQ(amortization.texts(),
+    const auto read = amortization.engine.readAmortizationTerms();
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(refusalTexts(read.error()),
               (std::vector<std::string>{tax, ins, pmi, price, balloon, length, down, pmt, apr}));
+    const LoanField fieldOrder[] = {LoanField::Tax,   LoanField::Insurance, LoanField::Pmi,
+                                    LoanField::Price, LoanField::Balloon,   LoanField::Length,
+                                    LoanField::Down,  LoanField::Payment,   LoanField::Rate};
+    ASSERT_EQ(read.error().size(), std::size(fieldOrder));
+    for (std::size_t k = 0; k < std::size(fieldOrder); ++k)
+        EXPECT_EQ(read.error()[k].field, fieldOrder[k]) << read.error()[k].text;
 }
 
 TEST(Solvers, OneBadFieldStopsTheSolveWithOneMessage) {
     Loan loan;
     loan.fields.txtLength = "-30";
     loan.fields.txtPmt = "777";
-    EXPECT_EQ(loan.engine.cmdPmtCalc(), SolveStatus::BadInput);
-    EXPECT_EQ(loan.texts(), std::vector<std::string>{msg::kLengthNegative});
+    EXPECT_EQ(failureOf(loan.engine.solvePayment()), badInput({msg::kLengthNegative}));
     EXPECT_EQ(loan.fields.txtPmt, "777");
 }
 
@@ -168,9 +219,8 @@ TEST(Solvers, PaymentFigures) {
         f.txtBalloon = c.balloon;
         f.txtTax = c.tax;
         f.txtIns = c.ins;
-        ASSERT_EQ(loan.engine.cmdPmtCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solvePayment().ok());
         EXPECT_EQ(f.txtPmt, c.payment);
-        EXPECT_TRUE(loan.prompts.messages.empty());
     }
 }
 
@@ -184,8 +234,8 @@ TEST(Solvers, PaymentRepaysTheLoanForEveryFrequencyAndLengthUnit) {
                 loan.fields.cboLength = unit;
                 loan.fields.txtLength = unit == "years" ? "10" : unit == "months" ? "120" : "520";
                 loan.fields.txtBalloon = balloon;
-                ASSERT_EQ(loan.engine.cmdPmtCalc(), SolveStatus::Solved);
-                const double m = getPratio(frequency);
+                ASSERT_TRUE(loan.engine.solvePayment().ok());
+                const double m = paymentsPerYear(frequency);
                 const int n = static_cast<int>(m * 10);
                 const long double i = 0.06L / m;
                 const long double pmt = fieldValue(loan.fields.txtPmt);
@@ -194,7 +244,7 @@ TEST(Solvers, PaymentRepaysTheLoanForEveryFrequencyAndLengthUnit) {
                 const long double slack = 0.0051L * (std::pow(1 + i, n) - 1) / i;
                 EXPECT_NEAR(static_cast<double>(balanceAfter(200000, i, pmt, n)), fieldValue(balloon),
                             static_cast<double>(slack));
-                EXPECT_NEAR(loan.terms.Pmt,
+                EXPECT_NEAR(loan.terms.payment,
                             static_cast<double>(closedPayment(200000, fieldValue(balloon), i, n)), 1e-6);
             }
         }
@@ -220,7 +270,7 @@ TEST(Solvers, LengthFigures) {
         loan.fields.cboLength = c.unit;
         loan.fields.cboPmt = c.frequency;
         loan.fields.txtLength = "garbage";
-        ASSERT_EQ(loan.engine.cmdLengthCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solveLength().ok());
         EXPECT_EQ(loan.fields.txtLength, c.length);
     }
 }
@@ -237,7 +287,7 @@ TEST(Solvers, PriceAndDownFiguresKeepTheLoanAmountInStep) {
         loan.fields.txtDown = "20";
         loan.fields.cboDown = "%";
         loan.fields.txtPrice = "1"; // not read by the price solve
-        ASSERT_EQ(loan.engine.cmdPriceCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solvePrice().ok());
         EXPECT_EQ(loan.fields.txtPrice, "200000.00");
         EXPECT_EQ(loan.fields.txtPrin, "160000.00");
     }
@@ -245,7 +295,7 @@ TEST(Solvers, PriceAndDownFiguresKeepTheLoanAmountInStep) {
         Loan loan;
         interestOnly(loan);
         loan.fields.txtDown = "40000";
-        ASSERT_EQ(loan.engine.cmdPriceCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solvePrice().ok());
         EXPECT_EQ(loan.fields.txtPrice, "200000.00");
         EXPECT_EQ(loan.fields.txtPrin, "160000.00");
     }
@@ -253,15 +303,15 @@ TEST(Solvers, PriceAndDownFiguresKeepTheLoanAmountInStep) {
         Loan loan;
         interestOnly(loan);
         loan.fields.cboDown = "%";
-        ASSERT_EQ(loan.engine.cmdDownCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solveDown().ok());
         EXPECT_EQ(loan.fields.txtDown, "20.00");
         EXPECT_EQ(loan.fields.txtPrin, "160000.00");
-        EXPECT_EQ(loan.terms.Down, 40000);
+        EXPECT_EQ(loan.terms.down, 40000);
     }
     {
         Loan loan;
         interestOnly(loan);
-        ASSERT_EQ(loan.engine.cmdDownCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solveDown().ok());
         EXPECT_EQ(loan.fields.txtDown, "40000.00");
     }
     {
@@ -272,7 +322,7 @@ TEST(Solvers, PriceAndDownFiguresKeepTheLoanAmountInStep) {
         loan.fields.cboPmt = "yearly";
         loan.fields.txtPmt = "15000";
         loan.fields.txtBalloon = "10000";
-        ASSERT_EQ(loan.engine.cmdPriceCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solvePrice().ok());
         EXPECT_EQ(loan.fields.txtPrice, "160000.00");
     }
 }
@@ -293,9 +343,9 @@ TEST(Solvers, BalloonIsTheBalanceLeftAfterTheLastPayment) {
         loan.fields.cboPmt = c.frequency;
         loan.fields.txtAPR = c.rate;
         loan.fields.txtPmt = c.payment;
-        ASSERT_EQ(loan.engine.cmdBalloonCalc(), SolveStatus::Solved);
-        const double m = getPratio(c.frequency);
-        const int n = static_cast<int>(std::lround(loan.terms.LenYears * m));
+        ASSERT_TRUE(loan.engine.solveBalloon().ok());
+        const double m = paymentsPerYear(c.frequency);
+        const int n = static_cast<int>(std::lround(loan.terms.years * m));
         const long double expected =
             balanceAfter(200000, fieldValue(c.rate) / 100 / m, fieldValue(c.payment), n);
         EXPECT_EQ(loan.fields.txtBalloon, format00(static_cast<double>(expected)));
@@ -306,17 +356,16 @@ TEST(Solvers, BalloonOfALargerPaymentIsNegativeAndTheNextSolveRefusesIt) {
     Loan loan;
     loan.fields.txtLength = "10";
     loan.fields.txtPmt = "3000";
-    ASSERT_EQ(loan.engine.cmdBalloonCalc(), SolveStatus::Solved);
+    ASSERT_TRUE(loan.engine.solveBalloon().ok());
     EXPECT_EQ(loan.fields.txtBalloon.front(), '-');
-    EXPECT_EQ(loan.engine.cmdPmtCalc(), SolveStatus::BadInput);
-    EXPECT_EQ(loan.texts(), std::vector<std::string>{msg::kBalloonNegative});
+    EXPECT_EQ(failureOf(loan.engine.solvePayment()), badInput({msg::kBalloonNegative}));
 }
 
 TEST(Solvers, InterestOnlyBalloonIsTheLoanAmount) {
     Loan loan;
     loan.engine.setInterestOnly(true);
     loan.fields.txtPmt = "1000";
-    ASSERT_EQ(loan.engine.cmdBalloonCalc(), SolveStatus::Solved);
+    ASSERT_TRUE(loan.engine.solveBalloon().ok());
     EXPECT_EQ(loan.fields.txtBalloon, "200000.00");
 }
 
@@ -330,7 +379,7 @@ TEST(RateSolve, SixPercentShowsSixFromABlankOrAFilledField) {
         loan.fields.txtLength = "360";
         loan.fields.cboLength = "months";
         loan.fields.txtPmt = "1199.10";
-        ASSERT_EQ(loan.engine.cmdAPRCalc(), SolveStatus::Solved);
+        ASSERT_TRUE(loan.engine.solveRate().ok());
         EXPECT_EQ(loan.fields.txtAPR, "6");
     }
 }
@@ -338,15 +387,15 @@ TEST(RateSolve, SixPercentShowsSixFromABlankOrAFilledField) {
 TEST(RateSolve, InterestOnlyRateIsThePaymentOverTheLoan) {
     Loan loan;
     loan.fields.txtPrice = "100000";
-    loan.engine.updatePrin();
+    loan.engine.updateLoanAmount();
     loan.fields.txtLength = "0";
     loan.fields.txtPmt = "500";
     loan.fields.txtAPR = "";
-    ASSERT_EQ(loan.engine.cmdAPRCalc(), SolveStatus::Solved);
+    ASSERT_TRUE(loan.engine.solveRate().ok());
     EXPECT_EQ(loan.fields.txtAPR, "6");
     loan.fields.cboAPR = "CAN";
-    ASSERT_EQ(loan.engine.cmdAPRCalc(), SolveStatus::Solved);
-    EXPECT_EQ(loan.fields.txtAPR, formatRate(Us2Can(6)));
+    ASSERT_TRUE(loan.engine.solveRate().ok());
+    EXPECT_EQ(loan.fields.txtAPR, formatRate(usToCanadianRate(6)));
 }
 
 TEST(RateSolve, MatchesAnIndependentSolveToANanoRate) {
@@ -379,27 +428,27 @@ TEST(RateSolve, MatchesAnIndependentSolveToANanoRate) {
         SCOPED_TRACE(std::to_string(c.rate) + " " + c.convention + " " + c.frequency);
         Loan loan;
         loan.fields.txtPrice = format00(c.price);
-        loan.engine.updatePrin();
+        loan.engine.updateLoanAmount();
         loan.fields.cboAPR = c.convention;
         loan.fields.cboPmt = c.frequency;
         loan.fields.txtLength = c.length;
         loan.fields.cboLength = c.unit;
-        loan.fields.txtBalloon = FormatMoney(c.balloon);
+        loan.fields.txtBalloon = formatMoney(c.balloon);
 
-        const double m = getPratio(c.frequency);
-        const double usRate = (std::string(c.convention) == "CAN" ? Can2Us(c.rate) : c.rate) / 100;
-        const int n = static_cast<int>(std::lround(m * fieldValue(c.length) / getLratio(c.unit)));
+        const double m = paymentsPerYear(c.frequency);
+        const double usRate = (std::string(c.convention) == "CAN" ? canadianToUsRate(c.rate) : c.rate) / 100;
+        const int n = static_cast<int>(std::lround(m * fieldValue(c.length) / lengthUnitsPerYear(c.unit)));
         const std::string payment =
             format00(static_cast<double>(closedPayment(c.price, c.balloon, usRate / m, n)));
         loan.fields.txtPmt = payment;
         loan.fields.txtAPR = "";
 
-        ASSERT_EQ(loan.engine.cmdAPRCalc(), SolveStatus::Solved) << payment;
+        ASSERT_TRUE(loan.engine.solveRate().ok()) << payment;
         const long double reference = bisectRate(c.price, c.balloon, fieldValue(payment), m, n);
-        EXPECT_NEAR(loan.terms.APR, static_cast<double>(reference), 1e-9) << payment;
+        EXPECT_NEAR(loan.terms.apr, static_cast<double>(reference), 1e-9) << payment;
         EXPECT_NEAR(static_cast<double>(reference), usRate, 1e-4); // the intended loan
         EXPECT_EQ(loan.fields.txtAPR, formatRate(c.rate)) << payment;
-        EXPECT_DOUBLE_EQ(loan.terms.PerRate, loan.terms.APR / m);
+        EXPECT_DOUBLE_EQ(loan.terms.periodRate, loan.terms.apr / m);
     }
 }
 
@@ -423,8 +472,7 @@ TEST(RateSolve, NoRateFromZeroToOneHundredLeavesTheFieldAlone) {
         loan.fields.txtPmt = c.payment;
         loan.fields.txtBalloon = c.balloon;
         loan.fields.txtAPR = "7.5";
-        EXPECT_EQ(loan.engine.cmdAPRCalc(), SolveStatus::NoSolution);
-        EXPECT_EQ(loan.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(failureOf(loan.engine.solveRate()), noSolution(c.message));
         EXPECT_EQ(loan.fields.txtAPR, "7.5");
     }
 }
@@ -432,11 +480,11 @@ TEST(RateSolve, NoRateFromZeroToOneHundredLeavesTheFieldAlone) {
 TEST(RateSolve, ZeroRateWhenThePaymentsExactlyRepay) {
     Loan loan;
     loan.fields.txtPrice = "12000";
-    loan.engine.updatePrin();
+    loan.engine.updateLoanAmount();
     loan.fields.txtLength = "12";
     loan.fields.cboLength = "months";
     loan.fields.txtPmt = "1000";
-    ASSERT_EQ(loan.engine.cmdAPRCalc(), SolveStatus::Solved);
+    ASSERT_TRUE(loan.engine.solveRate().ok());
     EXPECT_EQ(loan.fields.txtAPR, "0");
 }
 
@@ -504,8 +552,11 @@ TEST(Solvers, NoFiniteOrSensibleResultShowsAMessageAndLeavesTheField) {
         SCOPED_TRACE(c.name);
         Loan loan;
         c.setup(loan.fields);
-        EXPECT_EQ(loan.engine.solve(c.unknown), SolveStatus::NoSolution);
-        EXPECT_EQ(loan.texts(), std::vector<std::string>{c.message});
+        const SolveStatus solved = loan.engine.solve(c.unknown);
+        EXPECT_EQ(failureOf(solved), noSolution(c.message));
+        if (!solved.ok()) {
+            EXPECT_EQ(solved.error().refusals.front().field, fieldOfUnknown(c.unknown));
+        }
         EXPECT_EQ(loan.fields.*c.field, c.fieldAfter);
     }
 }
@@ -546,12 +597,13 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
                                 f.txtPMI = "0.5";
                                 f.txtPMIType = "%";
                             }
-                            base.engine.updatePrin();
-                            ASSERT_EQ(base.engine.cmdPmtCalc(), SolveStatus::Solved);
+                            base.engine.updateLoanAmount();
+                            ASSERT_TRUE(base.engine.solvePayment().ok());
                             const LoanFields solved = base.fields;
                             const LoanTerms terms = base.terms;
-                            const double m = terms.Pratio, i = terms.PerRate, n = terms.NPmts, p = terms.Prin,
-                                         b = terms.Balloon, lratio = getLratio(unit);
+                            const double m = terms.paymentsPerYear, i = terms.periodRate,
+                                         n = terms.paymentCount, p = terms.loanAmount, b = terms.balloon,
+                                         lratio = lengthUnitsPerYear(unit);
                             const auto pay = [&](double pp, double ii, double nn) {
                                 return static_cast<double>(closedPayment(pp, b, ii, nn));
                             };
@@ -559,14 +611,14 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
                             Loan length;
                             length.fields = solved;
                             length.fields.txtLength = "";
-                            ASSERT_EQ(length.engine.cmdLengthCalc(), SolveStatus::Solved);
+                            ASSERT_TRUE(length.engine.solveLength().ok());
                             const double dPdN = (pay(p, i, n + 0.5) - pay(p, i, n - 0.5));
                             EXPECT_NEAR(fieldValue(length.fields.txtLength), fieldValue(solved.txtLength),
                                         slackFor(dPdN) * lratio / m + 0.005);
 
                             Loan price;
                             price.fields = solved;
-                            ASSERT_EQ(price.engine.cmdPriceCalc(), SolveStatus::Solved);
+                            ASSERT_TRUE(price.engine.solvePrice().ok());
                             const double dPdP = pay(p + 0.5, i, n) - pay(p - 0.5, i, n);
                             const double perLoan = downType == "%" ? 1 / 0.8 : 1;
                             EXPECT_NEAR(fieldValue(price.fields.txtPrice), 250000,
@@ -576,7 +628,7 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
                             Loan down;
                             down.fields = solved;
                             down.fields.txtDown = "0";
-                            ASSERT_EQ(down.engine.cmdDownCalc(), SolveStatus::Solved);
+                            ASSERT_TRUE(down.engine.solveDown().ok());
                             const double perDown = downType == "%" ? 100 / 250000.0 : 1;
                             EXPECT_NEAR(fieldValue(down.fields.txtDown), fieldValue(solved.txtDown),
                                         slackFor(dPdP) * perDown + 0.005);
@@ -584,14 +636,11 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
                             Loan rate;
                             rate.fields = solved;
                             rate.fields.txtAPR = "";
-                            ASSERT_EQ(rate.engine.cmdAPRCalc(), SolveStatus::Solved);
+                            ASSERT_TRUE(rate.engine.solveRate().ok());
                             const double dPdR =
                                 (pay(p, i + 0.5e-6 / m, n) - pay(p, i - 0.5e-6 / m, n)) / 1e-6;
-                            EXPECT_NEAR(rate.terms.APR, terms.APR, slackFor(dPdR));
+                            EXPECT_NEAR(rate.terms.apr, terms.apr, slackFor(dPdR));
                             EXPECT_EQ(rate.fields.txtAPR, "6.25");
-
-                            EXPECT_TRUE(length.prompts.messages.empty() && price.prompts.messages.empty() &&
-                                        down.prompts.messages.empty() && rate.prompts.messages.empty());
                         }
 }
 

@@ -31,26 +31,26 @@ TEST(Units, PaymentsPerYearOfEachFrequencyAndMonthlyForAnythingElse) {
         {"weekly", 52},  {"yearly", 1}, {"", 12},          {"Weekly", 12},  {"daily", 12},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(getPratio(c.text), c.pratio) << c.text;
+        EXPECT_EQ(paymentsPerYear(c.text), c.pratio) << c.text;
 }
 
 TEST(Units, LengthUnitsPerYearAndYearsForAnythingElse) {
-    EXPECT_EQ(getLratio("weeks"), 52);
-    EXPECT_EQ(getLratio("months"), 12);
-    EXPECT_EQ(getLratio("years"), 1);
-    EXPECT_EQ(getLratio(""), 1);
-    EXPECT_EQ(getLratio("days"), 1);
+    EXPECT_EQ(lengthUnitsPerYear("weeks"), 52);
+    EXPECT_EQ(lengthUnitsPerYear("months"), 12);
+    EXPECT_EQ(lengthUnitsPerYear("years"), 1);
+    EXPECT_EQ(lengthUnitsPerYear(""), 1);
+    EXPECT_EQ(lengthUnitsPerYear("days"), 1);
 }
 
 TEST(Units, CanadianAndUsRatesHaveTheSameEffectiveYearlyCost) {
     for (double can : {0.0, 0.5, 3.0, 6.0, 12.5, 100.0}) {
-        const double us = Can2Us(can);
+        const double us = canadianToUsRate(can);
         // Compounded monthly at the US rate equals compounded twice a year at the Canadian rate.
         EXPECT_NEAR(std::pow(1 + us / 1200, 12), std::pow(1 + can / 200, 2), 1e-12) << can;
-        EXPECT_NEAR(Us2Can(us), can, 1e-10) << can;
+        EXPECT_NEAR(usToCanadianRate(us), can, 1e-10) << can;
     }
-    EXPECT_NEAR(Can2Us(6), 5.926346, 1e-6);
-    EXPECT_LT(Can2Us(6), 6);
+    EXPECT_NEAR(canadianToUsRate(6), 5.926346, 1e-6);
+    EXPECT_LT(canadianToUsRate(6), 6);
 }
 
 } // namespace

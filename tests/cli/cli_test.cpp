@@ -1,5 +1,4 @@
 #include "cli/cli.h"
-#include "cli/stream_prompts.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -129,15 +128,6 @@ TEST(Cli, RefusedFieldsAndUnsolvableTermsExitWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(r.err, "Yearly interest rate (APR) must be from 0 to 100.\n");
-}
-
-TEST(Cli, MessagesAreOneLineEach) {
-    EXPECT_EQ(rova::cli::oneLine("First.\r\n\r\nSecond.\r\nThird\rend\n"), "First.  Second. Third\rend\n");
-    std::ostringstream err;
-    rova::cli::StreamPrompts prompts(err);
-    prompts.inform("a\r\nb");
-    EXPECT_EQ(prompts.message({"t", "c", rova::Buttons::YesNo, rova::Icon::Question}), rova::Answer::No);
-    EXPECT_EQ(err.str(), "a b\nc\n");
 }
 
 TEST(Cli, BadCommandLinesExitWithTwo) {

@@ -67,8 +67,8 @@ protected:
                                   {},
                                   writer};
     }
-    DataCommandResult backup(const std::string& folder) { return Backup(context(), folder); }
-    DataCommandResult restore(const std::string& folder) { return Restore(context(), folder); }
+    DataCommandResult backup(const std::string& folder) { return backUpData(context(), folder); }
+    DataCommandResult restore(const std::string& folder) { return restoreData(context(), folder); }
 
     std::string iniBackupPath() const {
         test::ScriptedPrompts quiet;

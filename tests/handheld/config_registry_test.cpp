@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 class ConfigRegistryTest : public test::HandheldTest {
 protected:
-    ConfigValues configure() { return config_registry(env, prompts, watchSwitch()); }
+    ConfigValues configure() { return configureInstallation(env, prompts, watchSwitch()); }
 
     // A second start of the program: a new process with the same stores and folders.
     ConfigValues restart() {

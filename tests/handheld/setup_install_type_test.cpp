@@ -22,7 +22,7 @@ protected:
 
     bool setup(const std::string& type) {
         env.installType = type;
-        return setup_install_type(env, prompts, type, watchSwitch());
+        return setUpInstallType(env, prompts, type, watchSwitch());
     }
 
     std::vector<std::string> startLines(const std::string& type) const {
@@ -306,7 +306,7 @@ TEST_F(SetupInstallTypeTest, BlackBerryShowsTheInstructionsAndOtherTypesOnlyLog)
 TEST_F(SetupInstallTypeTest, ReinstallHandheldSoftwareTurnsTheWatchOffAroundTheSetUp) {
     writePalmFiles();
     env.installType = "Palm";
-    const ConfigValues values = mnuReinstallHH(env, prompts, watchSwitch());
+    const ConfigValues values = reinstallHandheldSoftware(env, prompts, watchSwitch());
     EXPECT_EQ(watchEvents, (std::vector<std::string>{"off", "off", "on", "on"}));
     EXPECT_EQ(calls().size(), 2u);
     EXPECT_EQ(values.dataFolder, documentsData());
@@ -317,7 +317,7 @@ TEST_F(SetupInstallTypeTest, ReinstallHandheldSoftwareTurnsTheWatchOffAroundTheS
 TEST_F(SetupInstallTypeTest, UnknownDataFolderIsAnInitialisationError) {
     env.dataFolder.clear();
     env.installType = "WM";
-    EXPECT_FALSE(FindHandheldDataFolder(env, prompts).has_value());
+    EXPECT_TRUE(findHandheldDataFolder(env, prompts).ok());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].title, "Initialization Error");
     EXPECT_EQ(prompts.messages[0].text, "Unable to locate handheld database directory.\r\n\r\n"

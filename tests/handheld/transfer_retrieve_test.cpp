@@ -41,8 +41,8 @@ protected:
                                                        std::to_string(calls().size()) + " tools");
                                   }};
     }
-    DataCommandResult retrieve() { return Retrieve(context(), programFolder()); }
-    DataCommandResult transfer() { return Transfer(context(), programFolder()); }
+    DataCommandResult retrieve() { return retrieveFromHandheld(context(), programFolder()); }
+    DataCommandResult transfer() { return transferToHandheld(context(), programFolder()); }
 
     void expectErrorReport(const std::string& activity) const {
         ASSERT_FALSE(prompts.messages.empty());
