@@ -33,7 +33,7 @@ inline store::CdbTable generatedLoanTable(int records = kSyncLimitRecords) {
         loans.addNew();
         (void)loans.setValue("REC_ID", i % 3 ? "0x00A1" + std::to_string(1000 + i % 9000) : kNewRecordId);
         (void)loans.setValue("STATUS", i % 3 ? (i % 17 ? kStatusUnchanged : kStatusChanged) : kStatusCreated);
-        (void)loans.setValue("Key", MakeKey(name));
+        (void)loans.setValue("Key", makeKey(name));
         (void)loans.setValue("Name", name);
         (void)loans.setValue("Price", std::to_string(150000 + (i * 137) % 400000));
         (void)loans.setValue("Down", "10");

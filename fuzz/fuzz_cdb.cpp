@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)loans.setSort("Key ASC, Name ASC");
     loans.moveFirst();
     (void)loans.find("Key like 'smith'");
-    (void)UniqueName(loans, "Smith");
+    (void)uniqueName(loans, "Smith");
     const std::string loanFile = loanFileBytes(loans, bytes);
     CdbTable loansAgain = makeLoanTable(loanFields());
     readLoanRecords(loansAgain, loanFile);

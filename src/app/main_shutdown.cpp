@@ -20,7 +20,7 @@ std::string pathText(const std::filesystem::path& path) {
     return support::fromQString(support::pathToQString(path));
 }
 
-std::string failuresText(const SaveReport& report) {
+std::string failuresText(const store::SaveReport& report) {
     std::string text =
         report.failures.size() > 1 ? "These files could not be saved:" : "This file could not be saved:";
     for (const store::SaveFailure& f : report.failures)
@@ -52,7 +52,7 @@ Answer Main::ask(const Message& message) {
     return answer;
 }
 
-ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
+store::ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
     const std::string text =
         std::string("Another program has changed this file since Tallyrate Rova loaded it:") + kCrLf2 +
         pathText(file) + kCrLf2 + "Do you want to overwrite it with the data shown in Tallyrate Rova?" +
@@ -61,11 +61,11 @@ ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
         "to it).\r\nCancel: go back without saving.";
     switch (ask({"Data File Changed", text, Buttons::YesNoCancel, Icon::Exclamation})) {
     case Answer::Yes:
-        return ChangedFile::Overwrite;
+        return store::ChangedFile::Overwrite;
     case Answer::No:
-        return ChangedFile::KeepTheirs;
+        return store::ChangedFile::KeepTheirs;
     default:
-        return ChangedFile::GoBack;
+        return store::ChangedFile::GoBack;
     }
 }
 
@@ -79,7 +79,7 @@ Main::SaveOutcome Main::SaveDBs(SaveContext context) {
                  Icon::Exclamation});
         return SaveOutcome::NotSaved;
     }
-    const SaveReport report =
+    const store::SaveReport report =
         files_->save(loans_, prefs_, [this](const auto& file) { return askChangedFile(file); });
     if (report.wentBack)
         return SaveOutcome::GoBack;

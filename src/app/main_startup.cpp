@@ -48,15 +48,13 @@ Main::StartResult Main::start() {
                                       support::ini::defaultBackupPath(env_.dataFolder));
         applyInstallType();
 
-        files_ = std::make_unique<DataFiles>(env_.dataFolder / store::kLoanFileName,
-                                             env_.dataFolder / store::kPrefsFileName);
-        (void)store::cleanPrefsFile(files_->prefsFile()); // a failing clean leaves the file as it was
+        files_ = std::make_unique<store::DataService>(env_.dataFolder);
         if (!loadTables()) {
             end = true;
             return;
         }
         if (prefs_.recordCount() > 0)
-            password_ = store::GetPref(prefs_, "password").value_or("");
+            password_ = store::getPref(prefs_, "password").value_or("");
 
         removeDuplicateKeys();
         showRecords();
@@ -80,26 +78,14 @@ Main::StartResult Main::start() {
 }
 
 bool Main::loadTables() {
-    auto report = [this](const store::LoadFailure& failure) {
+    auto tables = files_->loadTables(catalogue_.loanFields(), store::PrefsCleaning::RewriteFile);
+    if (!tables) {
+        const store::LoadFailure& failure = tables.error();
         reporter_.ReportError(failure.activity, failure.extraText, support::failureFrom(failure.error));
-    };
-    store::LoadedTable prefs = files_->loadPrefs();
-    if (!prefs.ok()) {
-        report(*prefs.failure);
         return false;
     }
-    prefs_ = std::move(prefs.table);
-    (void)prefs_.setFilter(recordFilter_);
-    (void)prefs_.setSort(store::kPrefsSort);
-
-    store::LoadedTable loans = files_->loadLoans(catalogue_.loanFields());
-    if (!loans.ok()) {
-        report(*loans.failure);
-        return false;
-    }
-    loans_ = std::move(loans.table);
-    (void)loans_.setSort("Key ASC");
-    (void)loans_.setFilter(recordFilter_);
+    prefs_ = std::move(tables->prefs);
+    loans_ = std::move(tables->loans);
     tablesLoaded_ = true;
     return true;
 }

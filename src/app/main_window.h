@@ -5,15 +5,15 @@
 // The implementation is split by concern:
 //   main_window.cpp    construction, wiring, changeMode, the status bar
 //   main_startup.cpp   the start sequence
-//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files, the synchronisation watch
-//   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys, Select
-//   All record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete main_calc.cpp      the "="
-//   buttons, the loan amount, the down type, interest only, additional inputs main_menus.cpp     the menu
-//   commands that open other windows or call the shell and handheld helpers data_menus.cpp     Backup,
-//   Restore, Transfer and Retrieve, and what the window does after each
+//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files
+//   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
+//                      Select All
+//   record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete
+//   main_calc.cpp      the "=" buttons, the loan amount, the down type, interest only, additional inputs
+//   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
+//   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
 
-#include "app/data_files.h"
 #include "app/edit_session.h"
 #include "app/record_list_model.h"
 #include "app/single_instance.h"
@@ -24,6 +24,8 @@
 #include "exchange/field_catalogue.h"
 #include "handheld/data_commands.h"
 #include "store/cdb_table.h"
+#include "store/data_service.h"
+#include "store/loan_record.h"
 #include "support/environment.h"
 #include "support/error_report.h"
 #include "support/ini_file.h"
@@ -146,7 +148,7 @@ private:
     bool saveAll();
     // A message shown with the normal pointer, even in the middle of an operation.
     Answer ask(const Message& message);
-    ChangedFile askChangedFile(const std::filesystem::path& file);
+    store::ChangedFile askChangedFile(const std::filesystem::path& file);
     void deleteStubFiles();
     // The watch found the synchronisation's progress window: the window closes without questions.
     void onSynchronisationStarted();
@@ -160,6 +162,8 @@ private:
     void fieldChanged(const QString& text, const QString& saved);
     std::string dateText() const;
     void saveRecord();
+    // The record as the form shows it, with the key it had when the edit began.
+    store::LoanRecord formRecord() const;
     void deleteRecords();
 
     // Calculations (main_calc.cpp).
@@ -198,7 +202,7 @@ private:
     std::filesystem::path lockFolder_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<support::IniFile> ini_;
-    std::unique_ptr<DataFiles> files_;
+    std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
 
     RecordListModel list_;  // the shown records, in key order

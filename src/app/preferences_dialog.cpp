@@ -92,7 +92,7 @@ void PreferencesDialog::setControlText(std::size_t i, const QString& text) {
 void PreferencesDialog::load() {
     if (prefs_.recordCount() > 0) {
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
-            if (const auto value = store::GetPref(prefs_, kKeys[i]))
+            if (const auto value = store::getPref(prefs_, kKeys[i]))
                 setControlText(i, toQString(*value));
         }
     }
@@ -109,11 +109,11 @@ std::array<std::string, 9> PreferencesDialog::values() const {
 void PreferencesDialog::onSaveClicked() {
     const std::array<std::string, 9> now = values();
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        const store::Status stored = store::PutPref(prefs_, kKeys[i], starting_[i], now[i]);
+        const rova::Status stored = store::putPref(prefs_, kKeys[i], starting_[i], now[i]);
         if (!stored) {
             prompts_.message(
                 Message{kAppTitle,
-                        std::string("The preference ") + kKeys[i] + " could not be stored: " + stored.error,
+                        std::string("The preference ") + kKeys[i] + " could not be stored: " + stored.error(),
                         Buttons::Ok, Icon::Exclamation});
             return; // the dialog stays open; what was stored before stays stored
         }

@@ -3,6 +3,7 @@
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "store/loan_table.h"
+#include "store/record_rules.h"
 #include "support/qt_text.h"
 #include "ui_main_window.h"
 
@@ -17,13 +18,6 @@ using support::fromQString;
 using support::toQString;
 
 namespace {
-
-constexpr std::size_t kRecordLimit = 15999;
-
-void must(const store::Status& status) {
-    if (!status)
-        throw std::runtime_error(status.error);
-}
 
 std::string text(const QLineEdit* edit) {
     return fromQString(edit->text());
@@ -73,9 +67,9 @@ void Main::saveFieldValues() {
 void Main::onNewClicked() {
     session_.setReady(false);
     guarded("adding a new record", [this] {
-        if (loans_.recordCount() >= kRecordLimit + 1) {
+        if (loans_.recordCount() >= store::kRecordLimit + 1) {
             prompts_.message({"Database Limit",
-                              "You may not have more than " + std::to_string(kRecordLimit) +
+                              "You may not have more than " + std::to_string(store::kRecordLimit) +
                                   " records.  This is a synchronization limit.",
                               Buttons::Ok, Icon::None});
             return;
@@ -107,111 +101,55 @@ void Main::onSaveClicked() {
     session_.setReady(true);
 }
 
+store::LoanRecord Main::formRecord() const {
+    store::LoanRecord r;
+    r.recId = session_.identity().recId;
+    r.status = store::RecordStatus::fromText(session_.identity().status);
+    r.key = fromQString(session_.saved().key);
+    r.name = text(ui_->txtName);
+    r.note = fromQString(ui_->txtNote->storedText());
+    r.price = text(ui_->txtPrice);
+    r.down = text(ui_->txtDown);
+    r.prin = text(ui_->txtPrin);
+    r.length = text(ui_->txtLength);
+    r.pmt = text(ui_->txtPmt);
+    r.apr = text(ui_->txtAPR);
+    r.balloon = text(ui_->txtBalloon);
+    r.closing = text(ui_->txtClosing);
+    r.points = text(ui_->txtPoints);
+    r.tax = joinTypedAmount(text(ui_->txtTaxType), text(ui_->txtTax));
+    r.ins = joinTypedAmount(text(ui_->txtInsType), text(ui_->txtIns));
+    r.pmi = joinTypedAmount(text(ui_->txtPMIType), text(ui_->txtPMI));
+    r.downType = inParentheses(text(ui_->cboDown));
+    r.lengthType = inParentheses(text(ui_->cboLength));
+    r.pmtType = inParentheses(text(ui_->cboPmt));
+    r.uscan = text(ui_->cboAPR);
+    r.closingType = inParentheses(text(ui_->txtClosingType));
+    r.date = dateText();
+    return r;
+}
+
 void Main::saveRecord() {
-    const std::string name = text(ui_->txtName);
-    const std::string oldKey = fromQString(session_.saved().key);
-    const bool nameChanged = ui_->txtName->text() != session_.saved().name;
-    std::string key = nameChanged ? store::MakeKey(name) : oldKey;
-    if (name.empty()) {
-        prompts_.inform("The Name cannot be blank.\r\n\r\nPlease enter a Name.");
-        return;
-    }
-    std::vector<std::pair<const char*, std::string>> values = {
-        {"Name", name},
-        {"Note", fromQString(ui_->txtNote->storedText())},
-        {"Price", text(ui_->txtPrice)},
-        {"Down", text(ui_->txtDown)},
-        {"Prin", text(ui_->txtPrin)},
-        {"Length", text(ui_->txtLength)},
-        {"Pmt", text(ui_->txtPmt)},
-        {"APR", text(ui_->txtAPR)},
-        {"Balloon", text(ui_->txtBalloon)},
-        {"Closing", text(ui_->txtClosing)},
-        {"Points", text(ui_->txtPoints)},
-        {"Tax", joinTypedAmount(text(ui_->txtTaxType), text(ui_->txtTax))},
-        {"Ins", joinTypedAmount(text(ui_->txtInsType), text(ui_->txtIns))},
-        {"PMI", joinTypedAmount(text(ui_->txtPMIType), text(ui_->txtPMI))},
-        {"DownType", inParentheses(text(ui_->cboDown))},
-        {"LengthType", inParentheses(text(ui_->cboLength))},
-        {"PmtType", inParentheses(text(ui_->cboPmt))},
-        {"USCAN", text(ui_->cboAPR)},
-        {"ClosingType", inParentheses(text(ui_->txtClosingType))},
-        {"Date", dateText()},
-    };
-    store::CdbTable& t = loans_;
-    // Every value must fit its field before anything is changed, so a save never stops half-way.
-    for (const auto& [field, value] : values) {
-        const auto index = t.fieldIndex(field);
-        const std::size_t width = index ? t.fields()[*index].maxLength : 0;
-        if (index && value.size() > width)
-            throw std::runtime_error("The " + std::string(field) + " holds at most " + std::to_string(width) +
-                                     " characters; this one has " + std::to_string(value.size()) + ".");
-    }
-    std::string status = session_.identity().status;
-    std::string recId = session_.identity().recId;
-    const std::string filter = t.filter();
-    if (nameChanged) {
-        if (!session_.adding()) {
-            // A new name retires the old record and stores a new one.
-            t.moveFirst();
-            if (t.findValue("Key", oldKey)) {
-                if (t.value("STATUS") == store::kStatusCreated) {
-                    must(t.deleteCurrent());
-                } else {
-                    must(t.setValue("STATUS", store::kStatusDeleted));
-                    must(t.update());
-                }
-            }
-            session_.makeNew();
-            status = store::kStatusCreated;
-            recId = store::kNewRecordId; // the new record has no handheld identity yet
+    const store::RecordEdit edit{formRecord(),
+                                 session_.adding() ? store::EditMode::Adding : store::EditMode::Editing,
+                                 fromQString(session_.saved().name)};
+    const auto saved = store::saveRecordEdit(loans_, edit);
+    if (!saved) {
+        if (saved.error().kind == store::SaveError::Kind::BlankName) {
+            prompts_.inform(saved.error().message);
+            return;
         }
-        // Every record, deleted ones too, takes part in making the key unique.
-        t.clearFilter();
-        t.moveFirst();
-        if (t.findValue("Key", key)) {
-            for (int counter = 2;; ++counter) {
-                if (!key.empty())
-                    key.pop_back();
-                key += std::to_string(counter);
-                t.moveFirst();
-                if (!t.findValue("Key", key))
-                    break;
-            }
-        }
-        must(t.setFilter(filter));
+        throw std::runtime_error(saved.error().message);
     }
-    // The record to change is a shown one: a deleted record may carry the same key.
-    if (!session_.adding()) {
-        t.moveFirst();
-        if (!t.findValue("Key", key)) {
-            t.addNew();
-            session_.makeNew();
-        }
-    } else {
-        t.addNew();
-    }
-    const bool keepStatus = status.find("0008") != std::string::npos || session_.adding() ||
-                            status.find("0002") != std::string::npos;
-    values.insert(values.begin(), {{"REC_ID", recId},
-                                   {"STATUS", keepStatus ? status : std::string(store::kStatusChanged)},
-                                   {"Key", key}});
-    for (const auto& [field, value] : values) {
-        if (const store::Status s = t.setValue(field, value); !s) {
-            t.cancelUpdate();
-            must(t.setFilter(filter));
-            throw std::runtime_error(s.error);
-        }
-    }
-    must(t.update());
-    must(t.setFilter(filter));
-    if (session_.adding())
+    if (saved->added) {
+        session_.makeNew();
         showRecords();
+    }
     // Select the record just saved, by its key: two records may share a name, never a key.
     {
         const QScopedValueRollback quiet(listSuppressed_, true);
         ui_->lstAll->clearSelection();
-        if (const int row = list_.rowOfKey(key); row >= 0)
+        if (const int row = list_.rowOfKey(saved->key); row >= 0)
             setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
     }
     changeMode(EditMode::None);
@@ -277,18 +215,13 @@ void Main::deleteRecords() {
         return;
     session_.setReady(false);
     setBusy(true);
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    for (const int row : rows)
+        keys.push_back(list_.keyAt(row));
+    if (const auto deleted = store::deleteRecords(loans_, keys); !deleted)
+        throw std::runtime_error(deleted.error());
     store::CdbTable& t = loans_;
-    for (const int row : rows) {
-        t.moveFirst();
-        if (!t.findValue("Key", list_.keyAt(row)))
-            continue;
-        if (t.value("STATUS") == store::kStatusCreated) {
-            must(t.deleteCurrent());
-        } else {
-            must(t.setValue("STATUS", store::kStatusDeleted));
-            must(t.update());
-        }
-    }
     {
         const QScopedValueRollback quiet(listSuppressed_, true);
         list_.removeEntries(rows);

@@ -3,6 +3,7 @@
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "calc/units.h"
+#include "store/record_rules.h"
 #include "support/qt_text.h"
 #include "ui_main_window.h"
 
@@ -175,25 +176,10 @@ void Main::clearFields() {
 void Main::removeDuplicateKeys() {
     setBusy(true);
     recordFilter_ = store::kRecordFilter;
-    (void)loans_.setFilter(recordFilter_);
-    (void)loans_.setSort("Key ASC");
-    const auto key = loans_.fieldIndex("Key");
-    const auto status = loans_.fieldIndex("STATUS");
-    std::optional<std::string> previous;
-    for (loans_.moveFirst(); !loans_.eof(); loans_.moveNext()) {
-        const std::string current = loans_.value(*key);
-        if (previous && *previous == current) {
-            if (loans_.value(*status) == store::kStatusCreated) {
-                (void)loans_.deleteCurrent();
-            } else {
-                (void)loans_.setValue(*status, store::kStatusDeleted);
-                (void)loans_.update();
-            }
-            continue; // the first of a run of equal keys survives
-        }
-        previous = current;
-    }
+    const auto retired = store::retireRepeatedKeys(loans_);
     setBusy(false);
+    if (!retired)
+        throw std::runtime_error(retired.error());
 }
 
 void Main::onSelectAllTriggered() {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kPasswordKey = "password";
 constexpr const char* kMismatchTitle = "Password Mismatch";
-// The previous value given to PutPref: 13 letters, more than the new-password fields take, so it never
+// The previous value given to putPref: 13 letters, more than the new-password fields take, so it never
 // equals a new password and the row is always written.
 constexpr const char* kNeverTyped = "qorvintalemba";
 
@@ -50,10 +50,10 @@ void SetPasswordDialog::onOkClicked() {
         ui_->txtNewPW_0->setFocus();
         return;
     }
-    const store::Status stored = store::PutPref(prefs_, kPasswordKey, kNeverTyped, newPassword);
+    const rova::Status stored = store::putPref(prefs_, kPasswordKey, kNeverTyped, newPassword);
     if (!stored) {
-        prompts_.message(Message{kAppTitle, "The password could not be stored: " + stored.error, Buttons::Ok,
-                                 Icon::Exclamation});
+        prompts_.message(Message{kAppTitle, "The password could not be stored: " + stored.error(),
+                                 Buttons::Ok, Icon::Exclamation});
         return;
     }
     storedPassword_ = newPassword;

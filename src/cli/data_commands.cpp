@@ -2,18 +2,16 @@
 
 #include "exchange/field_catalogue.h"
 #include "store/cdb_table.h"
+#include "store/data_service.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
-#include "store/save_dbs.h"
 #include "support/environment.h"
 #include "support/product.h"
 #include "support/qt_text.h"
 #include "support/settings_stores.h"
 #include "support/text_encoding.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace rova::cli {
 
@@ -45,9 +43,6 @@ const char* const kPrefsHelp =
     "2 usage error.\n";
 
 namespace {
-
-constexpr const char* kRecordFilter = "STATUS <> '0x0002'";
-constexpr const char* kListSort = "Key ASC, Name ASC";
 
 struct DataLine {
     std::vector<std::string> words;
@@ -95,52 +90,8 @@ std::optional<std::filesystem::path> dataFolder(const DataLine& line, const Data
     return std::nullopt;
 }
 
-// A table file's bytes; a missing file is an empty table (the program writes it at its next save).
-// std::nullopt when the file exists but cannot be read.
-std::optional<std::string> readTableFile(const std::filesystem::path& file, std::ostream& err) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec)
-        return std::string();
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    if (in)
-        bytes << in.rdbuf();
-    if (!in || in.bad() || std::filesystem::is_directory(file, ec)) {
-        err << "tallyrate-cli: cannot read " << file.string() << "\n";
-        return std::nullopt;
-    }
-    return bytes.str();
-}
-
-// The two tables as the program holds them after its start-up: deleted records filtered out, the
-// loan table in the list's order, the preferences table in key order (after the start-up's cleaning of
-// repeated preference keys, here on the bytes in memory).
-struct Tables {
-    store::CdbTable loans;
-    store::CdbTable prefs;
-    std::filesystem::path loanFile, prefsFile;
-};
-
-std::optional<Tables> loadTables(const std::filesystem::path& folder, bool withPrefs, std::ostream& err) {
-    const exchange::FieldCatalogue catalogue;
-    const auto fields = catalogue.loanFields();
-    Tables t{store::makeLoanTable(fields), store::makePrefsTable(), folder / store::kLoanFileName,
-             folder / store::kPrefsFileName};
-    const auto loanBytes = readTableFile(t.loanFile, err);
-    if (!loanBytes)
-        return std::nullopt;
-    store::readLoanRecords(t.loans, *loanBytes);
-    t.loans.setFilter(kRecordFilter);
-    t.loans.setSort(kListSort);
-    if (withPrefs) {
-        const auto prefsBytes = readTableFile(t.prefsFile, err);
-        if (!prefsBytes)
-            return std::nullopt;
-        store::readPrefsRecords(t.prefs, store::cleanRepeatedPrefsKeys(*prefsBytes));
-        t.prefs.setFilter(kRecordFilter);
-        t.prefs.setSort(store::kPrefsSort);
-    }
-    return t;
+void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err) {
+    err << "tallyrate-cli: cannot read " << failure.file.string() << "\n";
 }
 
 } // namespace
@@ -170,17 +121,21 @@ int listCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     const auto folder = dataFolder(line, defaultFolder, err);
     if (!folder)
         return 1;
-    auto tables = loadTables(*folder, false, err);
-    if (!tables)
+    store::DataService data(*folder);
+    auto loaded = data.loadLoans(exchange::FieldCatalogue().loanFields());
+    if (!loaded) {
+        reportLoadFailure(loaded.error(), err);
         return 1;
-    store::CdbTable& loans = tables->loans;
+    }
+    store::CdbTable& loans = *loaded;
+    (void)loans.setSort(store::kListOrder);
     for (loans.moveFirst(); !loans.eof(); loans.moveNext())
         out << support::cp1252ToUtf8(loans.value("Name")) << '\n';
     return 0;
 }
 
 int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const DataFolderLookup& defaultFolder) {
+                 const DataFolderLookup& defaultFolder, FileWriter& writer) {
     const DataLine line = parse(args);
     if (!line.error.empty())
         return usage(err, kPrefsHelp, line.error);
@@ -199,12 +154,18 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     const auto folder = dataFolder(line, defaultFolder, err);
     if (!folder)
         return 1;
-    auto tables = loadTables(*folder, true, err);
-    if (!tables)
+    // Both tables as the program holds them after its start-up, the preferences cleaned of repeated
+    // keys in memory; the loan table in the list's order, so that a save writes it in that order.
+    store::DataService data(*folder, writer);
+    auto tables = data.loadTables(exchange::FieldCatalogue().loanFields(), store::PrefsCleaning::InMemory);
+    if (!tables) {
+        reportLoadFailure(tables.error(), err);
         return 1;
+    }
+    (void)tables->loans.setSort(store::kListOrder);
 
     const std::string key = support::utf8ToCp1252(w[1]);
-    const auto current = store::GetPref(tables->prefs, key);
+    const auto current = store::getPref(tables->prefs, key);
     if (get) {
         if (!current) {
             err << "tallyrate-cli: no preference '" << w[1] << "'\n";
@@ -215,12 +176,27 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 
     const std::string value = support::utf8ToCp1252(w[2]);
-    if (const store::Status put = store::PutPref(tables->prefs, key, current.value_or(""), value); !put) {
-        err << "tallyrate-cli: cannot set '" << w[1] << "': " << put.error << "\n";
+    if (const rova::Status put = store::putPref(tables->prefs, key, current.value_or(""), value); !put) {
+        err << "tallyrate-cli: cannot set '" << w[1] << "': " << put.error() << "\n";
         return 1;
     }
-    const store::SaveResult saved =
-        store::SaveDBs(tables->loans, tables->loanFile, tables->prefs, tables->prefsFile);
+    // Another program (the synchronisation) may have written a data file since it was read here: its
+    // file is never overwritten. Both are looked at before anything is written, and each again just
+    // before it is written.
+    auto refuse = [&](const std::filesystem::path& file) {
+        err << "tallyrate-cli: another program changed " << file.string()
+            << " after it was read; it was not overwritten, and '" << w[1] << "' was not set. Try again.\n";
+        return 1;
+    };
+    if (data.loanFileChanged())
+        return refuse(data.loanFile());
+    if (data.prefsFileChanged())
+        return refuse(data.prefsFile());
+    const store::SaveReport saved = data.save(tables->loans, tables->prefs, [](const std::filesystem::path&) {
+        return store::ChangedFile::GoBack;
+    });
+    if (saved.changed)
+        return refuse(*saved.changed);
     for (const auto& failure : saved.failures)
         err << "tallyrate-cli: " << failure.error << "\n";
     return saved.ok() ? 0 : 1;

@@ -2,6 +2,8 @@
 // preference, with the same tables and the same file writing as the program's Save All.
 #pragma once
 
+#include "support/atomic_file.h"
+
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -21,9 +23,10 @@ std::optional<std::filesystem::path> userDataFolder();
 int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const DataFolderLookup& defaultFolder);
 
-// `prefs get KEY [--data DIR]` and `prefs set KEY VALUE [--data DIR]`.
+// `prefs get KEY [--data DIR]` and `prefs set KEY VALUE [--data DIR]`. 'set' writes both data files
+// through writer, and refuses to overwrite one that another program changed after it was read.
 int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const DataFolderLookup& defaultFolder);
+                 const DataFolderLookup& defaultFolder, FileWriter& writer = defaultFileWriter());
 
 extern const char* const kListHelp;
 extern const char* const kPrefsHelp;

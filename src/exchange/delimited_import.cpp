@@ -214,10 +214,10 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
         }
         if (fieldCount >= 1)
             values[1] = names.uniqueName(values[1]);
-        const std::string key = store::MakeKey(fieldCount >= 1 ? values[1] : std::string());
+        const std::string key = store::makeKey(fieldCount >= 1 ? values[1] : std::string());
 
         table.addNew();
-        store::Status stored = table.setValue(store::kRecIdField, store::kNewRecordId);
+        Status stored = table.setValue(store::kRecIdField, store::kNewRecordId);
         if (stored)
             stored = table.setValue(store::kStatusField, store::kStatusCreated);
         if (stored && keyField)
@@ -229,7 +229,7 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
             stored = table.update();
         if (!stored) {
             table.cancelUpdate();
-            outcome.failedRecords.push_back({next + 1, {support::kUnexpectedFailure, stored.error}});
+            outcome.failedRecords.push_back({next + 1, {support::kUnexpectedFailure, stored.error()}});
             continue;
         }
         names.add(key);

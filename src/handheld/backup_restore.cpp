@@ -295,7 +295,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
     if (context.env.installType == kPalm) {
         for (const char* name : kDataFiles) {
             if (const WriteResult written =
-                    store::WriteCdiCopy(context.env.dataFolder / name, context.writer);
+                    store::writeCdiCopy(context.env.dataFolder / name, context.writer);
                 !written) {
                 support::ReportError(context.env, prompts, kRestoreActivity, "", writeFailure(written));
                 break;

@@ -173,7 +173,7 @@ std::string buildCdbHeaderFrom(std::optional<std::string_view> fileBytes, std::s
     return result;
 }
 
-std::string BuildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
+std::string buildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
                            char typeLetter) {
     const FileBytes file = readFileBytes(path);
     if (!file.ok())
@@ -211,7 +211,7 @@ std::filesystem::path cdiPathFor(const std::filesystem::path& cdbPath) {
     return target;
 }
 
-WriteResult WriteCdiCopy(const std::filesystem::path& path, FileWriter& writer) {
+WriteResult writeCdiCopy(const std::filesystem::path& path, FileWriter& writer) {
     const FileBytes source = readFileBytes(path);
     if (!source.exists)
         return {};
@@ -241,18 +241,6 @@ std::string tableFileBytes(CdbTable& table, std::optional<std::string_view> exis
     }
     (void)table.setFilter(filter);
     return out;
-}
-
-LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,
-                          void (*readRecords)(CdbTable&, std::string_view)) {
-    LoadedTable result{std::move(table), std::nullopt};
-    const FileBytes file = readFileBytes(path);
-    if (!file.ok()) {
-        result.failure = LoadFailure{activity, loadFailureText(path), file.error, !file.exists};
-        return result;
-    }
-    readRecords(result.table, file.bytes);
-    return result;
 }
 
 WriteResult saveTableFile(CdbTable& table, const std::filesystem::path& path, FileWriter& writer,

@@ -70,7 +70,7 @@ std::string buildCdbHeaderFrom(std::optional<std::string_view> fileBytes, std::s
 
 // The same for the file at path as it is on disk; a file that does not exist or cannot be read counts
 // as no file.
-std::string BuildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
+std::string buildCdbHeader(const std::filesystem::path& path, std::size_t recordCount, int fieldCount,
                            char typeLetter);
 
 // The ".cdi" companion of a ".cdb" file's bytes: every record loses its handheld identity and is
@@ -81,23 +81,15 @@ std::string cdiCopyBytes(std::string_view cdbBytes);
 std::filesystem::path cdiPathFor(const std::filesystem::path& cdbPath);
 // Writes the ".cdi" companion of the file at path. Nothing is done, successfully, when there is no
 // such file.
-WriteResult WriteCdiCopy(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
+WriteResult writeCdiCopy(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
 
 // Why a table could not be loaded, in the terms the error report needs: the activity, the extra text
-// that names the file, and the system's error. The table that came with it is empty but usable.
+// that names the file, and the system's error.
 struct LoadFailure {
     std::string activity;
     std::string extraText;
     std::error_code error;
-    bool fileMissing = false;
-};
-
-// A table as loaded from its file, with the failure if the file could not be read.
-struct LoadedTable {
-    CdbTable table;
-    std::optional<LoadFailure> failure;
-
-    bool ok() const { return !failure; }
+    std::filesystem::path file;
 };
 
 // The extra text of a load failure: the advice and "Filename = " + path.
@@ -108,11 +100,6 @@ std::string loadFailureText(const std::filesystem::path& path);
 // each ended by CR LF. The table's filter is put back afterwards.
 std::string tableFileBytes(CdbTable& table, std::optional<std::string_view> existingFile, char typeLetter,
                            std::string (*recordLine)(const CdbTable&), std::size_t lineSizeHint = 0);
-
-// Loads the file at path into table with readRecords; when the file cannot be read, the failure names
-// activity and the file, and the table stays empty.
-LoadedTable loadTableFile(CdbTable table, const std::filesystem::path& path, const char* activity,
-                          void (*readRecords)(CdbTable&, std::string_view));
 
 // Writes the bytes fileBytes makes of table (over the header of the file on disk, if any) to path
 // through writer. A file that is there but cannot be read is not replaced: its header would be lost.

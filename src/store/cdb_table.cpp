@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace rova::store {
@@ -121,6 +122,7 @@ CdbTable::CdbTable(std::vector<FieldDef> declaredFields) : pending_(std::make_un
     for (const auto& f : fields_)
         numberSlot_.push_back(f.kind == FieldKind::Number ? numberCount_++ : kNoSlot);
     indexes_.resize(fields_.size());
+    sortField_.assign(fields_.size(), false);
 }
 
 CdbTable::~CdbTable() = default;
@@ -162,10 +164,10 @@ Status CdbTable::setFilter(std::string_view expression) {
     }
     const auto c = parseCondition(expression);
     if (!c)
-        return Status::failure("The filter \"" + std::string(expression) + "\" cannot be read.");
+        return Failed{"The filter \"" + std::string(expression) + "\" cannot be read."};
     const auto field = fieldIndex(c->field);
     if (!field)
-        return Status::failure("The filter names no field of this table: " + std::string(expression));
+        return Failed{"The filter names no field of this table: " + std::string(expression)};
     filter_ = Condition{*field, c->op == "<>", c->value};
     filterText_ = std::string(expression);
     rebuildView();
@@ -194,17 +196,97 @@ Status CdbTable::setSort(std::string_view order) {
         if (equalsNoCase(direction, "DESC"))
             key.descending = true;
         else if (!direction.empty() && !equalsNoCase(direction, "ASC"))
-            return Status::failure("The sort order \"" + std::string(order) + "\" cannot be read.");
+            return Failed{"The sort order \"" + std::string(order) + "\" cannot be read."};
         const auto field = fieldIndex(name);
         if (!field)
-            return Status::failure("The sort order names no field of this table: " + std::string(order));
+            return Failed{"The sort order names no field of this table: " + std::string(order)};
         key.field = *field;
         keys.push_back(key);
     }
-    sort_ = std::move(keys);
+    changeSort(std::move(keys));
     sortText_ = std::string(order);
     rebuildView();
     return {};
+}
+
+auto CdbTable::sortedBefore() const {
+    return [this](std::uint32_t a, std::uint32_t b) {
+        const int c = compareRecords(records_[a], records_[b], sort_);
+        return c < 0 || (c == 0 && a < b);
+    };
+}
+
+void CdbTable::changeSort(std::vector<SortKey> keys) {
+    auto sameKey = [](const SortKey& a, const SortKey& b) {
+        return a.field == b.field && a.descending == b.descending;
+    };
+    const bool extends =
+        keys.size() >= sort_.size() && std::equal(sort_.begin(), sort_.end(), keys.begin(), sameKey);
+    if (extends && keys.size() == sort_.size())
+        return; // the same order: the sorted records stay valid
+    const bool refine = extends && !sort_.empty() && sortedValid_;
+    if (refine)
+        refreshSorted(); // in the old order, which the new one only refines
+    const std::size_t oldKeys = sort_.size();
+    sort_ = std::move(keys);
+    sortField_.assign(fields_.size(), false);
+    for (const SortKey& k : sort_)
+        sortField_[k.field] = true;
+    if (!refine) {
+        sortedValid_ = false;
+        return;
+    }
+    // Records equal in the old order form runs; only each run needs sorting by the new keys.
+    const std::span<const SortKey> old(sort_.data(), oldKeys);
+    for (std::size_t begin = 0; begin < sorted_.size();) {
+        std::size_t end = begin + 1;
+        while (end < sorted_.size() &&
+               compareRecords(records_[sorted_[begin]], records_[sorted_[end]], old) == 0)
+            ++end;
+        if (end - begin > 1)
+            std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      sorted_.begin() + static_cast<std::ptrdiff_t>(end), sortedBefore());
+        begin = end;
+    }
+}
+
+void CdbTable::refreshSorted() {
+    if (!sortedValid_) {
+        sorted_.clear();
+        sorted_.reserve(live_);
+        for (std::uint32_t id = 0; id < records_.size(); ++id)
+            if (!records_[id].removed)
+                sorted_.push_back(id);
+        std::sort(sorted_.begin(), sorted_.end(), sortedBefore());
+        unsorted_.clear();
+        unsortedMark_.assign(records_.size(), 0);
+        sortedValid_ = true;
+        removedSinceSort_ = false;
+        return;
+    }
+    if (unsorted_.empty() && !removedSinceSort_)
+        return;
+    removedSinceSort_ = false;
+    // Records added or whose sort fields changed since the last sort are taken out and merged back in.
+    std::erase_if(sorted_, [this](std::uint32_t id) { return unsortedMark_[id] || records_[id].removed; });
+    std::erase_if(unsorted_, [this](std::uint32_t id) {
+        unsortedMark_[id] = 0;
+        return records_[id].removed;
+    });
+    std::sort(unsorted_.begin(), unsorted_.end(), sortedBefore());
+    std::vector<std::uint32_t> merged;
+    merged.reserve(sorted_.size() + unsorted_.size());
+    std::merge(sorted_.begin(), sorted_.end(), unsorted_.begin(), unsorted_.end(), std::back_inserter(merged),
+               sortedBefore());
+    sorted_ = std::move(merged);
+    unsorted_.clear();
+}
+
+void CdbTable::sortFieldChanged(std::uint32_t id, std::size_t field) {
+    if (!sortedValid_ || !sortField_[field] || unsortedMark_[id])
+        return;
+    unsortedMark_[id] = 1;
+    unsorted_.push_back(id);
 }
 
 bool CdbTable::matches(const Record& r) const {
@@ -214,8 +296,8 @@ bool CdbTable::matches(const Record& r) const {
     return filter_->negate ? !equal : equal;
 }
 
-bool CdbTable::sortsBefore(const Record& a, const Record& b) const {
-    for (const SortKey& k : sort_) {
+int CdbTable::compareRecords(const Record& a, const Record& b, std::span<const SortKey> keys) const {
+    for (const SortKey& k : keys) {
         int c = 0;
         const std::size_t slot = numberSlot_[k.field];
         if (slot != kNoSlot) {
@@ -226,22 +308,26 @@ bool CdbTable::sortsBefore(const Record& a, const Record& b) const {
             c = compareNoCase(a.cells[k.field], b.cells[k.field]);
         }
         if (c != 0)
-            return k.descending ? c > 0 : c < 0;
+            return k.descending ? -c : c;
     }
-    return false;
+    return 0;
 }
 
 void CdbTable::rebuildView() {
     endEdit();
     view_.clear();
     viewPos_.assign(records_.size(), kNotInView);
-    for (std::uint32_t id = 0; id < records_.size(); ++id)
-        if (!records_[id].removed && matches(records_[id]))
-            view_.push_back(id);
-    if (!sort_.empty())
-        std::stable_sort(view_.begin(), view_.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return sortsBefore(records_[a], records_[b]);
-        });
+    // Records that compare equal keep their file order.
+    if (sort_.empty()) {
+        for (std::uint32_t id = 0; id < records_.size(); ++id)
+            if (!records_[id].removed && matches(records_[id]))
+                view_.push_back(id);
+    } else {
+        refreshSorted();
+        for (const std::uint32_t id : sorted_)
+            if (!records_[id].removed && matches(records_[id]))
+                view_.push_back(id);
+    }
     for (std::uint32_t p = 0; p < view_.size(); ++p)
         viewPos_[view_[p]] = p;
     visible_ = view_.size();
@@ -266,10 +352,10 @@ void CdbTable::moveNext() {
 Status CdbTable::find(std::string_view criterion) {
     const auto c = parseCondition(criterion);
     if (!c || c->op == "<>")
-        return Status::failure("The search \"" + std::string(criterion) + "\" cannot be read.");
+        return Failed{"The search \"" + std::string(criterion) + "\" cannot be read."};
     const auto field = fieldIndex(c->field);
     if (!field)
-        return Status::failure("The search names no field of this table: " + std::string(criterion));
+        return Failed{"The search names no field of this table: " + std::string(criterion)};
     findValue(*field, c->value);
     return {};
 }
@@ -360,39 +446,39 @@ std::optional<float> CdbTable::number(std::size_t field) const {
 Status CdbTable::setValue(std::string_view field, std::string_view text) {
     const auto f = fieldIndex(field);
     if (!f)
-        return Status::failure("This table has no field named " + std::string(field) + ".");
+        return Failed{"This table has no field named " + std::string(field) + "."};
     return setValue(*f, text);
 }
 
 Status CdbTable::setValue(std::size_t field, std::string_view text) {
     if (field >= fields_.size())
-        return Status::failure("This table has no such field.");
+        return Failed{"This table has no such field."};
     const FieldDef& def = fields_[field];
     if (def.kind == FieldKind::Number) {
         if (trim(text).empty())
             return setNumber(field, std::nullopt);
         const auto n = parseNumber(text);
         if (!n)
-            return Status::failure("The value \"" + std::string(text) + "\" of the field " + def.name +
-                                   " is not a number.");
+            return Failed{"The value \"" + std::string(text) + "\" of the field " + def.name +
+                          " is not a number."};
         return setNumber(field, n);
     }
     if (!current())
-        return Status::failure("There is no current record.");
+        return Failed{"There is no current record."};
     if (text.size() > def.maxLength)
-        return Status::failure("The value is too long for the field " + def.name + " (at most " +
-                               std::to_string(def.maxLength) + " characters).");
+        return Failed{"The value is too long for the field " + def.name + " (at most " +
+                      std::to_string(def.maxLength) + " characters)."};
     assign(view_[pos_], field, std::string(text), std::nullopt);
     return {};
 }
 
 Status CdbTable::setNumber(std::size_t field, std::optional<float> number) {
     if (field >= fields_.size() || numberSlot_[field] == kNoSlot)
-        return Status::failure("This table has no such number field.");
+        return Failed{"This table has no such number field."};
     if (!current())
-        return Status::failure("There is no current record.");
+        return Failed{"There is no current record."};
     if (number && !std::isfinite(*number))
-        return Status::failure("The field " + fields_[field].name + " takes only finite numbers.");
+        return Failed{"The field " + fields_[field].name + " takes only finite numbers."};
     assign(view_[pos_], field, number ? calc::formatWhole(*number) : std::string(), number);
     return {};
 }
@@ -401,6 +487,7 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
     beginEdit(id);
     Record& r = records_[id];
     remember(field, r);
+    sortFieldChanged(id, field);
     if (r.cells[field] != text) {
         indexRemove(field, r.cells[field], id);
         indexAdd(field, text, id);
@@ -419,6 +506,11 @@ void CdbTable::addNew() {
     r.cells.resize(fields_.size());
     r.numbers.resize(numberCount_);
     records_.push_back(std::move(r));
+    unsortedMark_.push_back(0);
+    if (sortedValid_) {
+        unsortedMark_[id] = 1; // merged into the sort order at the next rebuild
+        unsorted_.push_back(id);
+    }
     ++live_;
     for (std::size_t f = 0; f < fields_.size(); ++f)
         indexAdd(f, {}, id);
@@ -453,7 +545,7 @@ void CdbTable::endEdit() {
 
 Status CdbTable::update() {
     if (!current())
-        return Status::failure("There is no current record to store.");
+        return Failed{"There is no current record to store."};
     endEdit();
     return {};
 }
@@ -471,6 +563,7 @@ void CdbTable::cancelUpdate() {
     }
     Record& r = records_[p.id];
     for (auto& s : p.saved) {
+        sortFieldChanged(p.id, s.field);
         indexRemove(s.field, r.cells[s.field], p.id);
         indexAdd(s.field, s.text, p.id);
         r.cells[s.field] = std::move(s.text);
@@ -481,7 +574,7 @@ void CdbTable::cancelUpdate() {
 
 Status CdbTable::deleteCurrent() {
     if (!current())
-        return Status::failure("There is no current record to delete.");
+        return Failed{"There is no current record to delete."};
     endEdit();
     removeRecord(view_[pos_]);
     return {};
@@ -492,6 +585,7 @@ void CdbTable::removeRecord(std::uint32_t id) {
     for (std::size_t f = 0; f < fields_.size(); ++f)
         indexRemove(f, r.cells[f], id);
     r.removed = true;
+    removedSinceSort_ = true;
     r.cells = {};
     r.numbers = {};
     --live_;

@@ -16,10 +16,13 @@
 //   empty); moveNext() goes on to the record that followed it.
 #pragma once
 
+#include "support/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,15 +35,6 @@ struct FieldDef {
     std::string name;
     FieldKind kind = FieldKind::Text;
     std::size_t maxLength = 0; // text fields: the most bytes a value may hold
-};
-
-// The outcome of an operation that can fail, with the reason in words for the user.
-struct Status {
-    bool ok = true;
-    std::string error;
-
-    explicit operator bool() const { return ok; }
-    static Status failure(std::string why) { return Status{false, std::move(why)}; }
 };
 
 // Record status (the STATUS column): the synchronisation flag the handheld tools act on.
@@ -147,7 +141,13 @@ private:
     void skipRemoved();
     void rebuildView();
     bool matches(const Record& r) const;
-    bool sortsBefore(const Record& a, const Record& b) const;
+    // Negative, zero or positive as a comes before, with or after b in the order of keys.
+    int compareRecords(const Record& a, const Record& b, std::span<const SortKey> keys) const;
+    // The sort order with ties in record order: the order of sorted_.
+    auto sortedBefore() const;
+    void changeSort(std::vector<SortKey> keys);
+    void refreshSorted();
+    void sortFieldChanged(std::uint32_t id, std::size_t field);
     void beginEdit(std::uint32_t id);
     void remember(std::size_t field, const Record& r);
     void endEdit();
@@ -166,6 +166,14 @@ private:
     std::optional<Condition> filter_;
     std::string sortText_;
     std::vector<SortKey> sort_;
+    // Every record id in the sort order, kept between rebuilds of the view. Added records and records
+    // whose sort fields changed wait in unsorted_ (marked in unsortedMark_) to be merged back in.
+    std::vector<std::uint32_t> sorted_;
+    std::vector<std::uint32_t> unsorted_;
+    std::vector<std::uint8_t> unsortedMark_; // per record id
+    std::vector<bool> sortField_;            // per field: part of the sort order
+    bool sortedValid_ = false;
+    bool removedSinceSort_ = false;
     std::vector<std::uint32_t> view_;    // record ids in view order
     std::vector<std::uint32_t> viewPos_; // per record id: its position in view_, or kNotInView
     std::size_t visible_ = 0;

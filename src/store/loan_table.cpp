@@ -101,15 +101,11 @@ std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> exist
     return tableFileBytes(table, existingFile, kLoanTypeLetter, loanRecordLine, 160);
 }
 
-LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue) {
-    return loadTableFile(makeLoanTable(catalogue), path, kLoanLoadActivity, readLoanRecords);
-}
-
 WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
     return saveTableFile(table, path, writer, loanFileBytes);
 }
 
-std::string MakeKey(std::string_view text) {
+std::string makeKey(std::string_view text) {
     std::string key;
     key.reserve(text.size());
     for (const char c : text)
@@ -118,7 +114,7 @@ std::string MakeKey(std::string_view text) {
     return lowerCase(key);
 }
 
-std::string UniqueName(CdbTable& table, std::string_view name) {
+std::string uniqueName(CdbTable& table, std::string_view name) {
     if (table.recordCount() == 0)
         return std::string(name);
     const auto key = table.fieldIndex("Key");

@@ -20,6 +20,10 @@ inline constexpr const char* kLoanLoadActivity = "loading data source 1";
 // Declared fields of the loan file (Key, the 20 catalogue fields, Other2, Other3) and their type.
 inline constexpr int kLoanDeclaredFields = 23;
 inline constexpr char kLoanTypeLetter = 'S';
+inline constexpr const char* kKeyField = "Key";
+// The orders the loan table is shown in: by key (start-up), and the list's order.
+inline constexpr const char* kKeyOrder = "Key ASC";
+inline constexpr const char* kListOrder = "Key ASC, Name ASC";
 
 // One user-visible field of a loan record as the field catalogue lists it.
 struct CatalogueField {
@@ -46,10 +50,6 @@ std::string loanRecordLine(const CdbTable& table);
 // table's filter is put back afterwards, and the table is on its first record.
 std::string loanFileBytes(CdbTable& table, std::optional<std::string_view> existingFile);
 
-// Builds the loan table and loads the file at path. When the file cannot be read the failure names the
-// activity "loading data source 1" and the file; the table is then empty.
-LoadedTable loadLoanTable(const std::filesystem::path& path, std::span<const CatalogueField> catalogue);
-
 // Writes the loan table over the file at path through writer (the header keeps the lines of the file
 // on disk). On failure the file on disk is left as it was.
 WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path,
@@ -57,11 +57,11 @@ WriteResult saveLoanTable(CdbTable& table, const std::filesystem::path& path,
 
 // The key for a name: every "*" and every apostrophe removed, then lower case. It is safe to put
 // between the quotes of a search.
-std::string MakeKey(std::string_view text);
+std::string makeKey(std::string_view text);
 
 // A name whose key no visible record of the table uses yet: the name itself when it is free,
 // otherwise the name's first characters followed by " #2", " #3" and so on, counting for as long as
 // it takes. The name part is shortened where needed so that the result fits the Name field.
-std::string UniqueName(CdbTable& table, std::string_view name);
+std::string uniqueName(CdbTable& table, std::string_view name);
 
 } // namespace rova::store

@@ -80,15 +80,11 @@ std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> exis
     return tableFileBytes(table, existingFile, kPrefsTypeLetter, prefsRecordLine);
 }
 
-LoadedTable loadPrefsTable(const std::filesystem::path& path) {
-    return loadTableFile(makePrefsTable(), path, kPrefsLoadActivity, readPrefsRecords);
-}
-
 WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path, FileWriter& writer) {
     return saveTableFile(table, path, writer, prefsFileBytes);
 }
 
-std::optional<std::string> GetPref(CdbTable& table, std::string_view key) {
+std::optional<std::string> getPref(CdbTable& table, std::string_view key) {
     if (table.recordCount() == 0)
         return std::nullopt;
     table.moveFirst();
@@ -97,7 +93,7 @@ std::optional<std::string> GetPref(CdbTable& table, std::string_view key) {
     return table.value(kStr1);
 }
 
-Status PutPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value) {
+Status putPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value) {
     if (value == previous)
         return {};
     bool found = false;
@@ -149,18 +145,6 @@ std::string cleanRepeatedPrefsKeys(std::string_view fileBytes) {
         out += kCrLf;
     }
     return out;
-}
-
-WriteResult cleanPrefsFile(const std::filesystem::path& path, FileWriter& writer) {
-    const FileBytes file = readFileBytes(path);
-    if (!file.exists)
-        return {};
-    if (!file.ok())
-        return {false, "Cannot read " + path.string() + ": " + file.error.message()};
-    const std::string cleaned = cleanRepeatedPrefsKeys(file.bytes);
-    if (cleaned == file.bytes)
-        return {};
-    return writer.write(path, cleaned);
 }
 
 } // namespace rova::store

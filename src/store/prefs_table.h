@@ -35,10 +35,6 @@ std::string prefsRecordLine(const CdbTable& table);
 // The bytes of a preferences file for the table, as loanFileBytes does for the loan table.
 std::string prefsFileBytes(CdbTable& table, std::optional<std::string_view> existingFile);
 
-// Builds the preferences table and loads the file at path; a failure names the activity
-// "loading data source prefs" and the file.
-LoadedTable loadPrefsTable(const std::filesystem::path& path);
-
 // Writes the preferences table over the file at path through writer; on failure the file is left as
 // it was.
 WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path,
@@ -46,22 +42,18 @@ WriteResult savePrefsTable(CdbTable& table, const std::filesystem::path& path,
 
 // The PrefsStr1 of the first visible row (in the table's order) whose key equals key without regard to
 // case; std::nullopt when there is none, and the caller keeps its own default.
-std::optional<std::string> GetPref(CdbTable& table, std::string_view key);
+std::optional<std::string> getPref(CdbTable& table, std::string_view key);
 
 // Sets the preference's PrefsStr1 to value unless value equals previous (exactly). A missing row is
 // added as created on the PC (REC_ID "0x00000000", STATUS "0x0008", empty texts and numbers 0); an
 // unchanged row ("0x0000") becomes changed ("0x0004"); other statuses stay. A value or key too long
 // for its field is an error and changes nothing.
-Status PutPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value);
+Status putPref(CdbTable& table, std::string_view key, std::string_view previous, std::string_view value);
 
 // The start-up cleaning of repeated keys, on a preferences file's bytes. Header lines and lines that
 // hold "0x0002" stay as they are; lines of 5 characters or fewer are dropped; a line whose key (the
 // first quoted field) equals that of the line before it that took part is marked deleted. Every line
 // is written with CR LF. A line whose key cannot be cut out stays as it is and takes no part.
 std::string cleanRepeatedPrefsKeys(std::string_view fileBytes);
-
-// Cleans the preferences file at path in place, through writer. A missing file needs no cleaning; the
-// file is rewritten only when the cleaning changed it.
-WriteResult cleanPrefsFile(const std::filesystem::path& path, FileWriter& writer = defaultFileWriter());
 
 } // namespace rova::store

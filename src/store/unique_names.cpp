@@ -53,7 +53,7 @@ void UniqueNameIndex::add(std::string_view key) {
 }
 
 bool UniqueNameIndex::contains(std::string_view key) const {
-    // MakeKey gives lower case already; a key from elsewhere is folded the way the table folds it.
+    // makeKey gives lower case already; a key from elsewhere is folded the way the table folds it.
     return keys_.find(lowerCase(key)) != keys_.end();
 }
 

@@ -1,5 +1,5 @@
 // Unique record names. A name whose key is already used gets a number: the name's first characters
-// followed by " #2", " #3" and so on, the first whose key is free. UniqueName (loan_table.h) asks the
+// followed by " #2", " #3" and so on, the first whose key is free. uniqueName (loan_table.h) asks the
 // table about each candidate; UniqueNameIndex keeps the keys in a hash set for a run of additions (an
 // import of thousands of lines) and gives the same names without searching the table again.
 #pragma once
@@ -19,21 +19,21 @@ namespace rova::store {
 // result fits width, then " #" and n in decimal.
 std::string numberedName(std::string_view name, std::size_t n, std::size_t width);
 
-// The name itself when keyInUse(MakeKey(name)) is false, otherwise the first numbered name, counting
+// The name itself when keyInUse(makeKey(name)) is false, otherwise the first numbered name, counting
 // from firstNumber, whose key is not in use. numberUsed receives the number given (0 for none).
 template <typename KeyInUse>
 std::string firstFreeName(std::string_view name, std::size_t width, KeyInUse&& keyInUse,
                           std::size_t firstNumber, std::size_t* numberUsed);
 
 // The keys of a table's visible records, kept while records are only added: a name made unique through
-// the index is the name UniqueName would give for the table with those records added.
+// the index is the name uniqueName would give for the table with those records added.
 class UniqueNameIndex {
 public:
     // The keys of the records visible through the table's current filter; the Name field's width limits
     // numbered names. The table is left on its first record.
     explicit UniqueNameIndex(CdbTable& table);
 
-    // UniqueName of the name for the table as it was plus the keys added since.
+    // uniqueName of the name for the table as it was plus the keys added since.
     std::string uniqueName(std::string_view name);
     // A record with this key was added to the table.
     void add(std::string_view key);
@@ -51,12 +51,12 @@ std::string firstFreeName(std::string_view name, std::size_t width, KeyInUse&& k
                           std::size_t firstNumber, std::size_t* numberUsed) {
     if (numberUsed)
         *numberUsed = 0;
-    if (!keyInUse(MakeKey(name)))
+    if (!keyInUse(makeKey(name)))
         return std::string(name);
     // Each number gives a key of its own, so counting ends once the used ones are passed.
     for (std::size_t n = firstNumber < 2 ? 2 : firstNumber;; ++n) {
         std::string candidate = numberedName(name, n, width);
-        if (!keyInUse(MakeKey(candidate))) {
+        if (!keyInUse(makeKey(candidate))) {
             if (numberUsed)
                 *numberUsed = n;
             return candidate;

@@ -44,7 +44,7 @@ inline std::string loanFileOf(const std::vector<LoanRec>& records) {
         table.addNew();
         (void)table.setValue("REC_ID", r.recId);
         (void)table.setValue("STATUS", r.status);
-        (void)table.setValue("Key", store::MakeKey(r.name));
+        (void)table.setValue("Key", store::makeKey(r.name));
         (void)table.setValue("Name", r.name);
         for (const auto& [field, value] : r.more)
             (void)table.setValue(field, value);

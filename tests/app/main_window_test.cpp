@@ -130,7 +130,7 @@ class MainPassword : public MainFixture {
 protected:
     void withPassword(const std::string& password) {
         store::CdbTable prefs = store::makePrefsTable();
-        (void)store::PutPref(prefs, "password", "", password);
+        (void)store::putPref(prefs, "password", "", password);
         writeFile(prefsFile(), store::prefsFileBytes(prefs, std::nullopt));
         writeLoans({{"0x00A10001", "0x0000", "Smith"}});
     }

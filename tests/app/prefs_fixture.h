@@ -15,8 +15,8 @@ namespace rova::test {
 inline store::CdbTable prefsTable(std::string_view recordLines = {}) {
     store::CdbTable table = store::makePrefsTable();
     store::readPrefsRecords(table, recordLines);
-    table.setFilter(store::kRecordFilter);
-    table.setSort(store::kPrefsSort);
+    (void)table.setFilter(store::kRecordFilter);
+    (void)table.setSort(store::kPrefsSort);
     return table;
 }
 

@@ -136,4 +136,43 @@ TEST(CliPrefs, ValueTooLongForItsFieldChangesNothing) {
     EXPECT_EQ(readFile(data.dir / "TallyratePrefs.cdb"), kPrefs);
 }
 
+// Another program (a synchronisation) writes the preferences file while the command writes the loan
+// file: the command must not write over it.
+class RacingWriter : public rova::FileWriter {
+public:
+    explicit RacingWriter(std::filesystem::path theirs) : theirs_(std::move(theirs)) {}
+    rova::WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
+        if (target.filename() == "TallyrateDB.cdb")
+            writeFile(theirs_, theirBytes);
+        written.push_back(target.filename().string());
+        return rova::AtomicFileWriter().write(target, bytes);
+    }
+    const std::string theirBytes = kPrefs + "0x00B20009,0x0000,\"amort_col0\",\"Date\",\"\",\"\",0,0,0\r\n";
+    std::vector<std::string> written;
+
+private:
+    std::filesystem::path theirs_;
+};
+
+TEST(CliPrefs, SetRefusesToOverwriteAFileAnotherProgramChangedAfterItWasRead) {
+    DataFolder data;
+    RacingWriter writer(data.dir / "TallyratePrefs.cdb");
+    std::ostringstream out, err;
+    const int status =
+        rova::cli::prefsCommand({"set", "escrow_tax", "3", "--data", data.path()}, out, err, {}, writer);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(),
+              "tallyrate-cli: another program changed " + (data.dir / "TallyratePrefs.cdb").string() +
+                  " after it was read; it was not overwritten, and 'escrow_tax' was not set. Try again.\n");
+    EXPECT_EQ(writer.written, std::vector<std::string>{"TallyrateDB.cdb"});
+    EXPECT_EQ(readFile(data.dir / "TallyratePrefs.cdb"), writer.theirBytes) << "their file stays whole";
+
+    // Run again, the command reads their file and sets the preference over it.
+    const Result again = prefs({"set", "escrow_tax", "3", "--data", data.path()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    const std::string now = readFile(data.dir / "TallyratePrefs.cdb");
+    EXPECT_NE(now.find("\"amort_col0\",\"Date\""), std::string::npos);
+    EXPECT_NE(now.find("0x0004,\"escrow_tax\",\"3\""), std::string::npos);
+}
+
 } // namespace

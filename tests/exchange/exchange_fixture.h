@@ -27,7 +27,7 @@ inline void addRecord(store::CdbTable& t, const Fields& fields, const char* stat
     for (const auto& [name, value] : fields) {
         EXPECT_TRUE(t.setValue(name, value)) << name;
         if (name == "Name") {
-            EXPECT_TRUE(t.setValue("Key", store::MakeKey(value)));
+            EXPECT_TRUE(t.setValue("Key", store::makeKey(value)));
         }
     }
     EXPECT_TRUE(t.update());

@@ -54,7 +54,7 @@ TEST(CdbHeader, FileCreatedFromNothing) {
         << "a file without header lines gets a whole header, not declarations alone";
 
     TempDir dir;
-    EXPECT_EQ(BuildCdbHeader(dir / "missing.cdb", 3, 7, 'N') + "\r\n", expected);
+    EXPECT_EQ(buildCdbHeader(dir / "missing.cdb", 3, 7, 'N') + "\r\n", expected);
 }
 
 TEST(CdbHeader, RewritingKeepsLinesPutsInCountsAndAddsDeclarations) {
@@ -97,7 +97,7 @@ TEST(CdbHeader, ReadsTheFileOnDisk) {
     TempDir dir;
     writeFile(dir / "p.cdb", kTop + "#FLDCNT: 5\r\n#RECCNT: 1\r\n#SYNCMODE: MERGE\r\n" +
                                  declarations(1, 5, 'N') + "0x0,0x0000,\"k\",\"\",\"\",\"\",0,0,0\r\n");
-    EXPECT_EQ(BuildCdbHeader(dir / "p.cdb", 0, 7, 'N') + "\r\n",
+    EXPECT_EQ(buildCdbHeader(dir / "p.cdb", 0, 7, 'N') + "\r\n",
               kTop + "#FLDCNT: 7\r\n#RECCNT: 0\r\n#SYNCMODE: MERGE\r\n" + declarations(1, 5, 'N') +
                   declarations(6, 7, 'N'));
 }
@@ -123,17 +123,17 @@ TEST(CdiCopy, WritesBesideTheSourceAndNeverOverTheSource) {
     EXPECT_EQ(cdiPathFor("/d/data"), std::filesystem::path("/d/data.cdi"));
 
     TempDir dir;
-    EXPECT_TRUE(WriteCdiCopy(dir / "missing.cdb")) << "no file, nothing to do";
+    EXPECT_TRUE(writeCdiCopy(dir / "missing.cdb")) << "no file, nothing to do";
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.cdi"));
 
     const std::string cdb = "#SYNCMODE: MERGE\r\n0x00A10001,0x0004,\"a\"\r\n";
     writeFile(dir / "TallyrateDB.cdb", cdb);
-    ASSERT_TRUE(WriteCdiCopy(dir / "TallyrateDB.cdb"));
+    ASSERT_TRUE(writeCdiCopy(dir / "TallyrateDB.cdb"));
     EXPECT_EQ(readFile(dir / "TallyrateDB.cdi"), "#SYNCMODE: MERGE\r\n0x00000000,0x0000,\"a\"\r\n");
     EXPECT_EQ(readFile(dir / "TallyrateDB.cdb"), cdb);
 
     test::FullDiskWriter full(4);
-    const WriteResult r = WriteCdiCopy(dir / "TallyrateDB.cdb", full);
+    const WriteResult r = writeCdiCopy(dir / "TallyrateDB.cdb", full);
     EXPECT_FALSE(r);
     EXPECT_EQ(full.attempts, std::vector<std::filesystem::path>{dir / "TallyrateDB.cdi"});
 }

@@ -44,9 +44,7 @@ TEST(LoanTable, FieldsFollowTheCatalogue) {
 }
 
 TEST(LoanTable, LoadsASynchronisedFile) {
-    LoadedTable loaded = loadLoanTable(fixture("loans_synced.cdb"), catalogue());
-    ASSERT_TRUE(loaded.ok());
-    CdbTable& t = loaded.table;
+    CdbTable t = loansFrom(readFile(fixture("loans_synced.cdb")));
     EXPECT_EQ(t.recordCount(), 4u);
     ASSERT_TRUE(t.setFilter(kRecordFilter));
     EXPECT_EQ(t.recordCount(), 3u) << "the deleted record is hidden";
@@ -73,17 +71,16 @@ TEST(LoanTable, LoadAndSaveGiveTheExpectedBytes) {
     TempDir dir;
     const auto path = dir / kLoanFileName;
     writeFile(path, readFile(fixture("loans_synced.cdb")));
-    LoadedTable loaded = loadLoanTable(path, catalogue());
-    ASSERT_TRUE(loaded.ok());
-    ASSERT_TRUE(loaded.table.setFilter(kRecordFilter));
-    ASSERT_TRUE(saveLoanTable(loaded.table, path));
+    CdbTable loaded = loansFrom(readFile(path));
+    ASSERT_TRUE(loaded.setFilter(kRecordFilter));
+    ASSERT_TRUE(saveLoanTable(loaded, path));
     EXPECT_EQ(readFile(path), readFile(fixture("loans_synced_saved.cdb")));
-    EXPECT_EQ(loaded.table.filter(), kRecordFilter) << "the filter is put back";
-    EXPECT_EQ(loaded.table.recordCount(), 3u);
+    EXPECT_EQ(loaded.filter(), kRecordFilter) << "the filter is put back";
+    EXPECT_EQ(loaded.recordCount(), 3u);
 
     // Saving what was saved changes nothing.
-    LoadedTable again = loadLoanTable(path, catalogue());
-    ASSERT_TRUE(saveLoanTable(again.table, path));
+    CdbTable again = loansFrom(readFile(path));
+    ASSERT_TRUE(saveLoanTable(again, path));
     EXPECT_EQ(readFile(path), readFile(fixture("loans_synced_saved.cdb")));
 }
 
@@ -225,55 +222,33 @@ TEST(LoanTable, EmptyAndHeaderOnlyFilesGiveAnEmptyTable) {
     const auto path = dir / kLoanFileName;
     for (const std::string& bytes : {std::string(), kHeader, freshCdbHeader(5, 20, 'S')}) {
         writeFile(path, bytes);
-        LoadedTable loaded = loadLoanTable(path, catalogue());
-        ASSERT_TRUE(loaded.ok());
-        EXPECT_EQ(loaded.table.recordCount(), 0u);
-        EXPECT_TRUE(loaded.table.eof());
-        ASSERT_TRUE(saveLoanTable(loaded.table, path));
+        CdbTable loaded = loansFrom(readFile(path));
+        EXPECT_EQ(loaded.recordCount(), 0u);
+        EXPECT_TRUE(loaded.eof());
+        ASSERT_TRUE(saveLoanTable(loaded, path));
         EXPECT_EQ(readFile(path), freshCdbHeader(0, 23, 'S') + "\r\n");
     }
-}
-
-TEST(LoanTable, FileThatCannotBeReadIsALoadFailureNamingTheFile) {
-    TempDir dir;
-    const auto missing = dir / kLoanFileName;
-    LoadedTable loaded = loadLoanTable(missing, catalogue());
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure->activity, "loading data source 1");
-    EXPECT_EQ(loaded.failure->extraText,
-              "If this is a new install, try synchronizing your handheld again. Also, you may need the MDAC "
-              "update from our support page.\r\n\r\nFilename = " +
-                  missing.string());
-    EXPECT_TRUE(loaded.failure->fileMissing);
-    EXPECT_EQ(loaded.failure->error, std::errc::no_such_file_or_directory);
-    EXPECT_EQ(loaded.table.recordCount(), 0u);
-
-    std::filesystem::create_directory(missing);
-    loaded = loadLoanTable(missing, catalogue());
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_FALSE(loaded.failure->fileMissing);
-    EXPECT_TRUE(loaded.failure->error);
 }
 
 TEST(LoanTable, MakeKeyDropsStarsAndApostrophesAndLowersCase) {
     const std::pair<const char*, const char*> cases[] = {
         {"O'Brien *Refi*", "obrien refi"}, {"**''*", ""}, {"\xC9LAN Vital", "\xE9lan vital"}, {"", ""}};
     for (const auto& [name, key] : cases)
-        EXPECT_EQ(MakeKey(name), key) << name;
+        EXPECT_EQ(makeKey(name), key) << name;
 }
 
 TEST(LoanTable, UniqueNameCountsPastTakenSuffixes) {
     CdbTable t = makeLoanTable(catalogue());
-    EXPECT_EQ(UniqueName(t, "Smith"), "Smith") << "an empty table needs no search";
+    EXPECT_EQ(uniqueName(t, "Smith"), "Smith") << "an empty table needs no search";
     addLoan(t, "smith");
     addLoan(t, "Smith #2");
     ASSERT_TRUE(t.setFilter(kRecordFilter));
-    EXPECT_EQ(UniqueName(t, "Smith"), "Smith #3");
-    EXPECT_EQ(UniqueName(t, "Jones"), "Jones");
+    EXPECT_EQ(uniqueName(t, "Smith"), "Smith #3");
+    EXPECT_EQ(uniqueName(t, "Jones"), "Jones");
 
     addLoan(t, "Gone", kStatusDeleted);
     ASSERT_TRUE(t.setFilter(kRecordFilter));
-    EXPECT_EQ(UniqueName(t, "Gone"), "Gone") << "a deleted record's name may be used again";
+    EXPECT_EQ(uniqueName(t, "Gone"), "Gone") << "a deleted record's name may be used again";
 }
 
 TEST(LoanTable, UniqueNameNeverReturnsANameInUse) {
@@ -281,8 +256,8 @@ TEST(LoanTable, UniqueNameNeverReturnsANameInUse) {
     ASSERT_TRUE(t.setFilter(kRecordFilter));
     std::set<std::string> keys;
     for (int i = 0; i < 120; ++i) {
-        const std::string name = UniqueName(t, "Smith");
-        EXPECT_TRUE(keys.insert(MakeKey(name)).second) << name;
+        const std::string name = uniqueName(t, "Smith");
+        EXPECT_TRUE(keys.insert(makeKey(name)).second) << name;
         addLoan(t, name);
     }
     t.moveFirst();
@@ -296,7 +271,7 @@ TEST(LoanTable, UniqueNameFitsTheNameField) {
     const std::string fifty(50, 'n');
     addLoan(t, fifty);
     for (int i = 0; i < 11; ++i) {
-        const std::string name = UniqueName(t, fifty);
+        const std::string name = uniqueName(t, fifty);
         ASSERT_LE(name.size(), 50u) << name;
         addLoan(t, name);
     }

@@ -36,9 +36,8 @@ TEST(PrefsTable, LoadAndSaveGiveTheExpectedBytes) {
     TempDir dir;
     const auto path = dir / kPrefsFileName;
     writeFile(path, readFile(fixture("prefs_synced.cdb")));
-    LoadedTable loaded = loadPrefsTable(path);
-    ASSERT_TRUE(loaded.ok());
-    CdbTable& t = loaded.table;
+    CdbTable t = makePrefsTable();
+    readPrefsRecords(t, readFile(path));
     EXPECT_EQ(t.recordCount(), 5u);
     t.moveFirst();
     t.moveNext();
@@ -77,47 +76,47 @@ TEST(PrefsTable, BadNumbersAndMissingSeparatorsLeaveFieldsEmpty) {
 
 TEST(PrefsTable, GetPrefFindsTheFirstVisibleRowWithoutRegardToCase) {
     CdbTable empty = prefsFrom("");
-    EXPECT_FALSE(GetPref(empty, "password"));
+    EXPECT_FALSE(getPref(empty, "password"));
 
     CdbTable t = prefsFrom(kHeader + "0x1,0x0002,\"escrow_tax\",\"9\",\"\",\"\",0,0,0\r\n" +
                            "0x2,0x0000,\"Escrow_Tax\",\"3\",\"\",\"\",0,0,0\r\n" +
                            "0x3,0x0000,\"amort_col1\",\"Int\",\"\",\"\",0,0,0\r\n");
-    EXPECT_EQ(GetPref(t, "escrow_tax"), "3") << "the deleted row does not count";
-    EXPECT_EQ(GetPref(t, "AMORT_COL1"), "Int");
-    EXPECT_FALSE(GetPref(t, "amort_col2"));
-    EXPECT_FALSE(GetPref(t, "it's"));
+    EXPECT_EQ(getPref(t, "escrow_tax"), "3") << "the deleted row does not count";
+    EXPECT_EQ(getPref(t, "AMORT_COL1"), "Int");
+    EXPECT_FALSE(getPref(t, "amort_col2"));
+    EXPECT_FALSE(getPref(t, "it's"));
 }
 
 TEST(PrefsTable, PutPrefMarksChangesForTheNextSynchronisation) {
     CdbTable t = prefsFrom(kHeader + "0x00B20001,0x0000,\"escrow_tax\",\"2\",\"s2\",\"s3\",1,2,3\r\n" +
                            "0x00000000,0x0008,\"escrow_ins\",\"14\",\"\",\"\",0,0,0\r\n");
 
-    ASSERT_TRUE(PutPref(t, "escrow_tax", "2", "2"));
+    ASSERT_TRUE(putPref(t, "escrow_tax", "2", "2"));
     EXPECT_EQ(lineOf(t, "escrow_tax"), "0x00B20001,0x0000,\"escrow_tax\",\"2\",\"s2\",\"s3\",1,2,3")
         << "an unchanged value touches nothing";
 
-    ASSERT_TRUE(PutPref(t, "ESCROW_TAX", "2", "3"));
+    ASSERT_TRUE(putPref(t, "ESCROW_TAX", "2", "3"));
     EXPECT_EQ(lineOf(t, "escrow_tax"), "0x00B20001,0x0004,\"escrow_tax\",\"3\",\"s2\",\"s3\",1,2,3");
 
-    ASSERT_TRUE(PutPref(t, "escrow_ins", "14", "12"));
+    ASSERT_TRUE(putPref(t, "escrow_ins", "14", "12"));
     EXPECT_EQ(lineOf(t, "escrow_ins"), "0x00000000,0x0008,\"escrow_ins\",\"12\",\"\",\"\",0,0,0");
 
-    ASSERT_TRUE(PutPref(t, "password", "", "s\"cret"));
+    ASSERT_TRUE(putPref(t, "password", "", "s\"cret"));
     EXPECT_EQ(lineOf(t, "password"), "0x00000000,0x0008,\"password\",\"s\"\"cret\",\"\",\"\",0,0,0");
-    EXPECT_EQ(GetPref(t, "password"), "s\"cret");
+    EXPECT_EQ(getPref(t, "password"), "s\"cret");
     EXPECT_EQ(t.recordCount(), 3u);
 
     CdbTable empty = prefsFrom("");
-    ASSERT_TRUE(PutPref(empty, "currency_symbol", "$", "\x80"));
-    EXPECT_EQ(GetPref(empty, "currency_symbol"), "\x80");
+    ASSERT_TRUE(putPref(empty, "currency_symbol", "$", "\x80"));
+    EXPECT_EQ(getPref(empty, "currency_symbol"), "\x80");
 }
 
 TEST(PrefsTable, PutPrefWithAValueTooLongChangesNothing) {
     CdbTable t = prefsFrom(kHeader + "0x1,0x0000,\"amort_col0\",\"M.YY\",\"\",\"\",0,0,0\r\n");
-    EXPECT_FALSE(PutPref(t, "amort_col0", "M.YY", std::string(201, 'x')));
+    EXPECT_FALSE(putPref(t, "amort_col0", "M.YY", std::string(201, 'x')));
     EXPECT_EQ(lineOf(t, "amort_col0"), "0x1,0x0000,\"amort_col0\",\"M.YY\",\"\",\"\",0,0,0");
-    EXPECT_FALSE(PutPref(t, "new_key", "", std::string(201, 'x')));
-    EXPECT_FALSE(PutPref(t, std::string(201, 'k'), "", "v"));
+    EXPECT_FALSE(putPref(t, "new_key", "", std::string(201, 'x')));
+    EXPECT_FALSE(putPref(t, std::string(201, 'k'), "", "v"));
     EXPECT_EQ(t.storedRecordCount(), 1u);
 }
 
@@ -145,38 +144,7 @@ TEST(PrefsTable, RepeatedNeighbouringKeysAreMarkedDeleted) {
               "0x6,0x0000,\"password\",\"not a neighbour\",\"\",\"\",0,0,0\r\n");
 
     CdbTable t = prefsFrom(cleanRepeatedPrefsKeys(file));
-    EXPECT_EQ(GetPref(t, "password"), "first") << "the first of the run stays active";
-}
-
-TEST(PrefsTable, CleaningRewritesTheFileOnlyWhenNeededAndSafely) {
-    TempDir dir;
-    const auto path = dir / kPrefsFileName;
-    EXPECT_TRUE(cleanPrefsFile(path)) << "no file, nothing to clean";
-    EXPECT_FALSE(std::filesystem::exists(path));
-
-    const std::string clean = kHeader + "0x1,0x0000,\"a\",\"1\",\"\",\"\",0,0,0\r\n";
-    writeFile(path, clean);
-    test::FullDiskWriter noRoom(0);
-    EXPECT_TRUE(cleanPrefsFile(path, noRoom));
-    EXPECT_TRUE(noRoom.attempts.empty()) << "a clean file is not rewritten";
-
-    const std::string repeated = clean + "0x2,0x0000,\"a\",\"2\",\"\",\"\",0,0,0\r\n";
-    writeFile(path, repeated);
-    const WriteResult failed = cleanPrefsFile(path, noRoom);
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(readFile(path), repeated) << "a failed rewrite leaves the file as it was";
-
-    ASSERT_TRUE(cleanPrefsFile(path));
-    EXPECT_EQ(readFile(path), clean + "0x2,0x0002,\"a\",\"2\",\"\",\"\",0,0,0\r\n");
-}
-
-TEST(PrefsTable, FileThatCannotBeReadIsALoadFailureNamingTheFile) {
-    TempDir dir;
-    const LoadedTable loaded = loadPrefsTable(dir / kPrefsFileName);
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure->activity, "loading data source prefs");
-    EXPECT_TRUE(loaded.failure->extraText.ends_with("\r\n\r\nFilename = " + (dir / kPrefsFileName).string()));
-    EXPECT_TRUE(loaded.failure->fileMissing);
+    EXPECT_EQ(getPref(t, "password"), "first") << "the first of the run stays active";
 }
 
 } // namespace

@@ -43,7 +43,7 @@ inline void addLoan(CdbTable& t, const std::string& name, const char* status = k
     t.addNew();
     (void)t.setValue("REC_ID", kNewRecordId);
     (void)t.setValue("STATUS", status);
-    (void)t.setValue("Key", MakeKey(name));
+    (void)t.setValue("Key", makeKey(name));
     (void)t.setValue("Name", name);
     (void)t.update();
 }

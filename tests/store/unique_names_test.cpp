@@ -29,7 +29,7 @@ TEST(UniqueNames, NumberedNameKeepsTheBaseAndFitsTheWidth) {
         EXPECT_EQ(numberedName(c.name, c.n, c.width), c.expected) << c.name << " " << c.n;
 }
 
-// The index must give, name after name, what UniqueName gives by searching the table, while both see
+// The index must give, name after name, what uniqueName gives by searching the table, while both see
 // the same additions: repeated names, other letter case, characters the key drops, numbered names
 // already taken, a deleted record's name, names at the width limit.
 TEST(UniqueNames, IndexGivesTheNamesTheTableSearchGives) {
@@ -64,12 +64,12 @@ TEST(UniqueNames, IndexGivesTheNamesTheTableSearchGives) {
         names.push_back(i % 2 ? "Smith" : "Sm'ith");
     std::vector<std::string> given;
     for (const auto& name : names) {
-        const std::string expected = UniqueName(t, name);
+        const std::string expected = uniqueName(t, name);
         const std::string fromIndex = index.uniqueName(name);
         ASSERT_EQ(fromIndex, expected) << "for " << name;
         given.push_back(fromIndex);
         addLoan(t, fromIndex);
-        index.add(MakeKey(fromIndex));
+        index.add(makeKey(fromIndex));
     }
     EXPECT_EQ(given[0], "Smith #2");
     EXPECT_EQ(given[1], "smith #4");

@@ -1,6 +1,6 @@
 #include "common/temp_dir.h"
+#include "store/data_service.h"
 #include "store/prefs_table.h"
-#include "store/save_dbs.h"
 #include "store_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ using rova::test::writeFile;
 using test::catalogue;
 using test::fixture;
 
-// The data folder as the synchronisation left it, with both tables loaded from it and filtered as the
-// program shows them.
+// The data folder as the synchronisation left it, with both tables loaded from it through the data
+// service and filtered as the program shows them.
 struct DataFolder {
     TempDir dir;
     std::filesystem::path loanFile = dir / kLoanFileName;
@@ -26,20 +26,30 @@ struct DataFolder {
     std::string prefsBytes = readFile(fixture("prefs_synced.cdb"));
     CdbTable loans = makeLoanTable(catalogue());
     CdbTable prefs = makePrefsTable();
+    DataService service{dir.path()};
 
     DataFolder() {
         writeFile(loanFile, loanBytes);
         writeFile(prefsFile, prefsBytes);
-        loans = std::move(loadLoanTable(loanFile, catalogue()).table);
-        prefs = std::move(loadPrefsTable(prefsFile).table);
-        EXPECT_TRUE(loans.setFilter(kRecordFilter));
-        EXPECT_TRUE(prefs.setFilter(kRecordFilter));
+        auto tables = service.loadTables(catalogue(), PrefsCleaning::InMemory);
+        EXPECT_TRUE(tables);
+        loans = std::move(tables->loans);
+        prefs = std::move(tables->prefs);
+        (void)loans.setSort("");
+        (void)prefs.setSort("");
     }
+    // Saves both tables through writer with the files loaded known to the service.
+    SaveReport save(FileWriter& writer = defaultFileWriter()) {
+        DataService through(loanFile, prefsFile, writer);
+        (void)through.loadTables(catalogue(), PrefsCleaning::InMemory);
+        return through.save(loans, prefs, overwrite);
+    }
+    static ChangedFile overwrite(const std::filesystem::path&) { return ChangedFile::Overwrite; }
 };
 
-TEST(SaveDBs, WritesBothFilesWholeAndPutsTheFiltersBack) {
+TEST(DataServiceSave, WritesBothFilesWholeAndPutsTheFiltersBack) {
     DataFolder data;
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile);
+    const SaveReport r = data.save();
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(readFile(data.loanFile), readFile(fixture("loans_synced_saved.cdb")));
     EXPECT_EQ(readFile(data.prefsFile), readFile(fixture("prefs_synced_saved.cdb")));
@@ -50,12 +60,12 @@ TEST(SaveDBs, WritesBothFilesWholeAndPutsTheFiltersBack) {
         << "no scratch files are left behind";
 }
 
-TEST(SaveDBs, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
+TEST(DataServiceSave, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
     DataFolder data;
     // Room for the preferences file but not for the loan file.
     const std::size_t loanSize = readFile(fixture("loans_synced_saved.cdb")).size();
     test::FullDiskWriter disk(loanSize - 1);
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile, disk);
+    const SaveReport r = data.save(disk);
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_EQ(r.failures[0].file, data.loanFile);
     EXPECT_NE(r.failures[0].error.find("No space left on device"), std::string::npos) << r.failures[0].error;
@@ -65,18 +75,18 @@ TEST(SaveDBs, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
     EXPECT_EQ(disk.attempts, (std::vector<std::filesystem::path>{data.loanFile, data.prefsFile}));
 
     test::FullDiskWriter full(10);
-    const SaveResult both = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile, full);
+    const SaveReport both = data.save(full);
     ASSERT_EQ(both.failures.size(), 2u);
     EXPECT_EQ(both.failures[1].file, data.prefsFile);
     EXPECT_EQ(data.loans.filter(), kRecordFilter) << "the filter is put back after a failure too";
 }
 
-TEST(SaveDBs, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved) {
+TEST(DataServiceSave, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved) {
     DataFolder data;
     std::filesystem::remove(data.loanFile);
     std::filesystem::create_directory(data.loanFile);
     writeFile(data.loanFile / "inside.txt", "kept");
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile);
+    const SaveReport r = data.save();
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_EQ(r.failures[0].file, data.loanFile);
     EXPECT_FALSE(r.failures[0].error.empty());
@@ -84,25 +94,26 @@ TEST(SaveDBs, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved) {
     EXPECT_EQ(readFile(data.prefsFile), readFile(fixture("prefs_synced_saved.cdb")));
 }
 
-TEST(SaveDBs, AReadOnlyFolderKeepsBothFiles) {
+TEST(DataServiceSave, AReadOnlyFolderKeepsBothFiles) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders; the full-disk and folder cases cover this";
     DataFolder data;
     ::chmod(data.dir.path().c_str(), 0500);
-    const SaveResult r = SaveDBs(data.loans, data.loanFile, data.prefs, data.prefsFile);
+    const SaveReport r = data.save();
     ::chmod(data.dir.path().c_str(), 0700);
     EXPECT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(readFile(data.loanFile), data.loanBytes);
     EXPECT_EQ(readFile(data.prefsFile), data.prefsBytes);
 }
 
-TEST(SaveDBs, MissingFilesAreCreatedWithAWholeHeader) {
+TEST(DataServiceSave, MissingFilesAreCreatedWithAWholeHeader) {
     TempDir dir;
     CdbTable loans = makeLoanTable(catalogue());
     CdbTable prefs = makePrefsTable();
     test::addLoan(loans, "Smith");
-    ASSERT_TRUE(PutPref(prefs, "escrow_tax", "2", "3"));
-    ASSERT_TRUE(SaveDBs(loans, dir / kLoanFileName, prefs, dir / kPrefsFileName).ok());
+    ASSERT_TRUE(putPref(prefs, "escrow_tax", "2", "3"));
+    DataService service(dir.path());
+    ASSERT_TRUE(service.save(loans, prefs, DataFolder::overwrite).ok());
     std::string emptyFields; // Price to Other3
     for (int i = 0; i < 21; ++i)
         emptyFields += ",\"\"";

@@ -1,0 +1,178 @@
+#include "data_service.h"
+
+#include "prefs_table.h"
+
+#include <string>
+#include <system_error>
+
+namespace rova::store {
+
+namespace fs = std::filesystem;
+
+FileFingerprint fingerprintOf(const fs::path& path, std::optional<std::string_view> bytes) {
+    FileFingerprint print;
+    if (!bytes)
+        return print;
+    print.exists = true;
+    print.size = bytes->size();
+    std::error_code ec;
+    print.modified = fs::last_write_time(path, ec);
+    print.hash = std::hash<std::string_view>{}(*bytes);
+    return print;
+}
+
+FileFingerprint currentFingerprint(const fs::path& path) {
+    const FileBytes file = readFileBytes(path);
+    if (!file.exists)
+        return {};
+    if (!file.ok()) {
+        FileFingerprint unreadable;
+        unreadable.exists = true;
+        unreadable.size = static_cast<std::uintmax_t>(-1);
+        return unreadable;
+    }
+    return fingerprintOf(path, file.bytes);
+}
+
+namespace {
+
+// Passes writes on and remembers the bytes of the last one that succeeded.
+class RecordingWriter : public FileWriter {
+public:
+    explicit RecordingWriter(FileWriter& inner) : inner_(inner) {}
+    WriteResult write(const fs::path& target, std::string_view bytes) override {
+        WriteResult result = inner_.write(target, bytes);
+        if (result)
+            written = std::string(bytes);
+        return result;
+    }
+    std::optional<std::string> written;
+
+private:
+    FileWriter& inner_;
+};
+
+// The file's bytes, or nothing when it is missing; a file that cannot be read is a load failure.
+Result<std::optional<std::string>, LoadFailure> readDataFile(const fs::path& path, const char* activity) {
+    FileBytes file = readFileBytes(path);
+    if (!file.exists)
+        return std::optional<std::string>();
+    if (!file.ok())
+        return Failed{LoadFailure{activity, loadFailureText(path), file.error, path}};
+    return std::optional<std::string>(std::move(file.bytes));
+}
+
+} // namespace
+
+DataService::DataService(fs::path loanFile, fs::path prefsFile, FileWriter& writer)
+    : writer_(writer), loan_{std::move(loanFile), {}}, prefs_{std::move(prefsFile), {}} {}
+
+DataService::DataService(const fs::path& dataFolder, FileWriter& writer)
+    : DataService(dataFolder / kLoanFileName, dataFolder / kPrefsFileName, writer) {}
+
+Result<CdbTable, LoadFailure> DataService::loadLoans(std::span<const CatalogueField> catalogue) {
+    auto bytes = readDataFile(loan_.path, kLoanLoadActivity);
+    if (!bytes)
+        return Failed{bytes.error()};
+    CdbTable loans = makeLoanTable(catalogue);
+    if (*bytes)
+        readLoanRecords(loans, **bytes);
+    loan_.known = fingerprintOf(loan_.path, *bytes);
+    (void)loans.setFilter(kRecordFilter); // both are readable and name fields of the table
+    (void)loans.setSort(kKeyOrder);
+    return loans;
+}
+
+Result<CdbTable, LoadFailure> DataService::loadPrefs(PrefsCleaning cleaning) {
+    auto bytes = readDataFile(prefs_.path, kPrefsLoadActivity);
+    if (!bytes)
+        return Failed{bytes.error()};
+    CdbTable prefs = makePrefsTable();
+    prefs_.known = fingerprintOf(prefs_.path, *bytes);
+    if (*bytes) {
+        std::string cleaned = cleanRepeatedPrefsKeys(**bytes);
+        // A cleaning that cannot be written leaves the file as it was; the table is cleaned anyway.
+        if (cleaning == PrefsCleaning::RewriteFile && cleaned != **bytes &&
+            writer_.write(prefs_.path, cleaned))
+            prefs_.known = fingerprintOf(prefs_.path, cleaned);
+        readPrefsRecords(prefs, cleaned);
+    }
+    (void)prefs.setFilter(kRecordFilter);
+    (void)prefs.setSort(kPrefsSort);
+    return prefs;
+}
+
+Result<DataTables, LoadFailure> DataService::loadTables(std::span<const CatalogueField> catalogue,
+                                                        PrefsCleaning cleaning) {
+    auto prefs = loadPrefs(cleaning);
+    if (!prefs)
+        return Failed{prefs.error()};
+    auto loans = loadLoans(catalogue);
+    if (!loans)
+        return Failed{loans.error()};
+    return DataTables{std::move(*loans), std::move(*prefs)};
+}
+
+void DataService::moveTo(fs::path loanFile, fs::path prefsFile) {
+    auto move = [](Slot& slot, fs::path to) {
+        const FileFingerprint there = currentFingerprint(to);
+        const bool sameBytes = there.exists && slot.known.exists && there.size == slot.known.size &&
+                               there.hash == slot.known.hash;
+        slot.path = std::move(to);
+        if (sameBytes || !there.exists) {
+            slot.known = there;
+        } else {
+            slot.known = FileFingerprint{};
+            slot.known.exists = true;
+            slot.known.foreign = true;
+        }
+    };
+    move(loan_, std::move(loanFile));
+    move(prefs_, std::move(prefsFile));
+}
+
+bool DataService::loanFileChanged() const {
+    return currentFingerprint(loan_.path) != loan_.known;
+}
+bool DataService::prefsFileChanged() const {
+    return currentFingerprint(prefs_.path) != prefs_.known;
+}
+
+bool DataService::saveOne(Slot& slot, const std::function<WriteResult(FileWriter&)>& write,
+                          SaveReport& report, const std::function<ChangedFile(const fs::path&)>& ask) {
+    if (currentFingerprint(slot.path) != slot.known) {
+        switch (ask(slot.path)) {
+        case ChangedFile::GoBack:
+            report.wentBack = true;
+            report.changed = slot.path;
+            return false;
+        case ChangedFile::KeepTheirs:
+            report.kept.push_back(slot.path);
+            return true; // asked again at the next save: the table still differs from their file
+        case ChangedFile::Overwrite:
+            break;
+        }
+    }
+    RecordingWriter recorder(writer_);
+    const WriteResult result = write(recorder);
+    if (!result) {
+        report.failures.push_back({slot.path, result.error});
+        return true;
+    }
+    if (recorder.written)
+        slot.known = fingerprintOf(slot.path, *recorder.written);
+    return true;
+}
+
+SaveReport DataService::save(CdbTable& loans, CdbTable& prefs,
+                             const std::function<ChangedFile(const fs::path&)>& ask) {
+    SaveReport report;
+    if (!saveOne(
+            loan_, [&](FileWriter& w) { return saveLoanTable(loans, loan_.path, w); }, report, ask))
+        return report;
+    saveOne(
+        prefs_, [&](FileWriter& w) { return savePrefsTable(prefs, prefs_.path, w); }, report, ask);
+    return report;
+}
+
+} // namespace rova::store
