@@ -12,11 +12,13 @@ using support::fromQString;
 using support::toQString;
 
 void Main::withEngine(const std::function<void()>& work) {
-    fields_ = readLoanFields(*ui_);
+    fields_ = readLoanFields(*ui_, additional_);
     work();
     // Written from a copy: each write runs change handlers that read the fields again.
     const calc::LoanFields result = fields_;
-    writeLoanFields(result, *ui_);
+    writeLoanFields(result, *ui_, [this](QString AdditionalInputs::*field, const QString& value) {
+        setAdditional(field, value);
+    });
 }
 
 void Main::solve(calc::Unknown unknown) {
@@ -56,42 +58,44 @@ void Main::onInterestOnlyClicked() {
 }
 
 void Main::onAdditionalClicked() {
-    const std::optional<calc::LoanFields> edited = AdditionalInputsDialog::edit(readLoanFields(*ui_), this);
+    const std::optional<calc::LoanFields> edited =
+        AdditionalInputsDialog::edit(readLoanFields(*ui_, additional_), this);
     if (!edited)
         return;
-    const std::pair<QLineEdit*, const std::string*> texts[] = {
-        {ui_->txtTax, &edited->txtTax},
-        {ui_->txtTaxType, &edited->txtTaxType},
-        {ui_->txtIns, &edited->txtIns},
-        {ui_->txtInsType, &edited->txtInsType},
-        {ui_->txtPMI, &edited->txtPMI},
-        {ui_->txtPMIType, &edited->txtPMIType},
-        {ui_->txtPoints, &edited->txtPoints},
-        {ui_->txtClosing, &edited->txtClosing},
-        {ui_->txtClosingType, &edited->txtClosingType},
+    using A = AdditionalInputs;
+    const std::pair<QString A::*, const std::string*> texts[] = {
+        {&A::tax, &edited->txtTax},
+        {&A::taxType, &edited->txtTaxType},
+        {&A::insurance, &edited->txtIns},
+        {&A::insuranceType, &edited->txtInsType},
+        {&A::pmi, &edited->txtPMI},
+        {&A::pmiType, &edited->txtPMIType},
+        {&A::points, &edited->txtPoints},
+        {&A::closing, &edited->txtClosing},
+        {&A::closingType, &edited->txtClosingType},
     };
     auto isPercent = [](const QString& type) { return type == QStringLiteral("%"); };
-    bool changed = false;
-    for (const auto& [edit, value] : texts) {
+    for (const auto& [field, value] : texts) {
         QString shown = toQString(*value);
-        const bool typeField = edit == ui_->txtTaxType || edit == ui_->txtInsType ||
-                               edit == ui_->txtPMIType || edit == ui_->txtClosingType;
+        const bool typeField = field == &A::taxType || field == &A::insuranceType || field == &A::pmiType ||
+                               field == &A::closingType;
         // A type that is still not a percentage keeps its text ("" and "$" both mean an amount).
-        if (typeField && !isPercent(shown) && !isPercent(edit->text()))
-            shown = edit->text();
-        if (edit->text() != shown)
-            edit->setText(shown);
+        if (typeField && !isPercent(shown) && !isPercent(additional_.*field))
+            shown = additional_.*field;
+        setAdditional(field, shown);
     }
-    for (const auto& [edit, saved] : {std::pair{ui_->txtClosingType, &SavedFields::closingType},
-                                      std::pair{ui_->txtTaxType, &SavedFields::taxType},
-                                      std::pair{ui_->txtInsType, &SavedFields::insuranceType},
-                                      std::pair{ui_->txtPMIType, &SavedFields::pmiType}})
-        changed = changed || isPercent(edit->text()) != isPercent(session_.saved().*saved);
-    for (const auto& [edit, saved] :
-         {std::pair{ui_->txtPoints, &SavedFields::points}, std::pair{ui_->txtClosing, &SavedFields::closing},
-          std::pair{ui_->txtTax, &SavedFields::tax}, std::pair{ui_->txtIns, &SavedFields::insurance},
-          std::pair{ui_->txtPMI, &SavedFields::pmi}})
-        changed = changed || edit->text() != session_.saved().*saved;
+    const SavedFields& saved = session_.saved();
+    bool changed = false;
+    for (const auto& [field, savedValue] : {std::pair{&A::closingType, &SavedFields::closingType},
+                                            std::pair{&A::taxType, &SavedFields::taxType},
+                                            std::pair{&A::insuranceType, &SavedFields::insuranceType},
+                                            std::pair{&A::pmiType, &SavedFields::pmiType}})
+        changed = changed || isPercent(additional_.*field) != isPercent(saved.*savedValue);
+    for (const auto& [field, savedValue] :
+         {std::pair{&A::points, &SavedFields::points}, std::pair{&A::closing, &SavedFields::closing},
+          std::pair{&A::tax, &SavedFields::tax}, std::pair{&A::insurance, &SavedFields::insurance},
+          std::pair{&A::pmi, &SavedFields::pmi}})
+        changed = changed || additional_.*field != saved.*savedValue;
     if (changed && session_.ready())
         changeMode(EditMode::Edit);
 }

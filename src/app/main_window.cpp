@@ -70,16 +70,12 @@ void Main::setUpFields() {
     const Amount amounts[] = {
         {ui_->txtPrice, "Price", ui_->txtDown}, {ui_->txtDown, "Down", ui_->txtAPR},
         {ui_->txtAPR, "APR", ui_->txtLength},   {ui_->txtLength, "Length", ui_->txtPmt},
-        {ui_->txtPmt, "Pmt", ui_->txtBalloon},  {ui_->txtBalloon, "Balloon", ui_->cmdAdditional},
-        {ui_->txtTax, "Tax", ui_->txtIns}};
+        {ui_->txtPmt, "Pmt", ui_->txtBalloon},  {ui_->txtBalloon, "Balloon", ui_->cmdAdditional}};
     for (const Amount& a : amounts) {
-        // The hidden tax field keeps its Enter rule but no limit: the additional-inputs dialog limits it.
-        const int limit = a.edit == ui_->txtTax ? 0 : width(a.field);
-        auto* filter = new TypingFilter(a.edit, limit, &TypingFilter::amountChar);
+        auto* filter = new TypingFilter(a.edit, width(a.field), &TypingFilter::amountChar);
         filter->setEnterMovesTo(a.next);
     }
     ui_->txtNote->setMaxLength(width("Note"));
-    ui_->hiddenFields->hide();
     ui_->lstAll->setModel(&list_);
     ui_->lstAll->setUniformItemSizes(true); // one line of text each: no per-row measuring
 }
@@ -194,9 +190,6 @@ void Main::connectSignals() {
     compare(ui_->txtPmt, &SavedFields::payment);
     compare(ui_->txtLength, &SavedFields::length);
     compare(ui_->txtBalloon, &SavedFields::balloon);
-    compare(ui_->txtClosing, &SavedFields::closing);
-    compare(ui_->txtTax, &SavedFields::tax);
-    compare(ui_->txtIns, &SavedFields::insurance);
     connect(ui_->txtNote, &QPlainTextEdit::textChanged, this,
             [this] { fieldChanged(ui_->txtNote->storedText(), session_.saved().note); });
     for (auto [edit, saved] :

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "app/edit_session.h"
+#include "app/main_fields.h"
 #include "app/record_list_model.h"
 #include "app/single_instance.h"
 #include "app/sync_watch.h"
@@ -100,6 +101,7 @@ public:
     // --- State, for the other windows and for tests.
     EditMode mode() const { return session_.mode(); }
     const EditSession& editSession() const { return session_; }
+    const AdditionalInputs& additionalInputs() const { return additional_; }
     bool isHotsyncDetected() const { return hotsyncDetected_; }
     store::CdbTable& loanTable() { return loans_; }
     store::CdbTable& prefsTable() { return prefs_; }
@@ -160,6 +162,8 @@ private:
 
     // Editing (record_editing.cpp).
     void fieldChanged(const QString& text, const QString& saved);
+    // Sets one additional input; closing costs, taxes and insurance that change count as an edit.
+    void setAdditional(QString AdditionalInputs::*field, const QString& value);
     std::string dateText() const;
     void saveRecord();
     // The record as the form shows it, with the key it had when the edit began.
@@ -223,6 +227,7 @@ private:
     QLabel* panelDate_ = nullptr;
 
     EditSession session_;
+    AdditionalInputs additional_;
     QString downTypeShown_; // the down type the shown amount is in
     bool listSuppressed_ = false;
     bool hotsyncDetected_ = false;

@@ -33,6 +33,18 @@ void Main::fieldChanged(const QString& text, const QString& saved) {
         changeMode(EditMode::Edit);
 }
 
+void Main::setAdditional(QString AdditionalInputs::*field, const QString& value) {
+    if (additional_.*field == value)
+        return;
+    additional_.*field = value;
+    if (field == &AdditionalInputs::closing)
+        fieldChanged(value, session_.saved().closing);
+    else if (field == &AdditionalInputs::tax)
+        fieldChanged(value, session_.saved().tax);
+    else if (field == &AdditionalInputs::insurance)
+        fieldChanged(value, session_.saved().insurance);
+}
+
 std::string Main::dateText() const {
     return fromQString(ui_->dtDate0->text());
 }
@@ -46,19 +58,19 @@ void Main::saveFieldValues() {
     saved.length = ui_->txtLength->text();
     saved.payment = ui_->txtPmt->text();
     saved.balloon = ui_->txtBalloon->text();
-    saved.points = ui_->txtPoints->text();
-    saved.closing = ui_->txtClosing->text();
-    saved.pmi = ui_->txtPMI->text();
-    saved.tax = ui_->txtTax->text();
-    saved.insurance = ui_->txtIns->text();
+    saved.points = additional_.points;
+    saved.closing = additional_.closing;
+    saved.pmi = additional_.pmi;
+    saved.tax = additional_.tax;
+    saved.insurance = additional_.insurance;
     saved.note = ui_->txtNote->storedText();
     saved.downType = ui_->cboDown->currentText();
     saved.lengthUnit = ui_->cboLength->currentText();
     saved.paymentFrequency = ui_->cboPmt->currentText();
-    saved.closingType = ui_->txtClosingType->text();
-    saved.taxType = ui_->txtTaxType->text();
-    saved.insuranceType = ui_->txtInsType->text();
-    saved.pmiType = ui_->txtPMIType->text();
+    saved.closingType = additional_.closingType;
+    saved.taxType = additional_.taxType;
+    saved.insuranceType = additional_.insuranceType;
+    saved.pmiType = additional_.pmiType;
     saved.date = ui_->dtDate0->text();
     session_.setSaved(std::move(saved));
     downTypeShown_ = ui_->cboDown->currentText();
@@ -115,16 +127,16 @@ store::LoanRecord Main::formRecord() const {
     r.pmt = text(ui_->txtPmt);
     r.apr = text(ui_->txtAPR);
     r.balloon = text(ui_->txtBalloon);
-    r.closing = text(ui_->txtClosing);
-    r.points = text(ui_->txtPoints);
-    r.tax = joinTypedAmount(text(ui_->txtTaxType), text(ui_->txtTax));
-    r.ins = joinTypedAmount(text(ui_->txtInsType), text(ui_->txtIns));
-    r.pmi = joinTypedAmount(text(ui_->txtPMIType), text(ui_->txtPMI));
+    r.closing = fromQString(additional_.closing);
+    r.points = fromQString(additional_.points);
+    r.tax = joinTypedAmount(fromQString(additional_.taxType), fromQString(additional_.tax));
+    r.ins = joinTypedAmount(fromQString(additional_.insuranceType), fromQString(additional_.insurance));
+    r.pmi = joinTypedAmount(fromQString(additional_.pmiType), fromQString(additional_.pmi));
     r.downType = inParentheses(text(ui_->cboDown));
     r.lengthType = inParentheses(text(ui_->cboLength));
     r.pmtType = inParentheses(text(ui_->cboPmt));
     r.uscan = text(ui_->cboAPR);
-    r.closingType = inParentheses(text(ui_->txtClosingType));
+    r.closingType = inParentheses(fromQString(additional_.closingType));
     r.date = dateText();
     return r;
 }

@@ -141,31 +141,40 @@ void Main::showFields() {
     selectEntry(ui_->cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
     setText(ui_->txtBalloon, value("Balloon"));
     ui_->dtDate0->setYmd(storedDate(value("Date")));
-    setText(ui_->txtClosing, value("Closing"));
-    setText(ui_->txtClosingType, closingTypeShown(value("ClosingType")));
-    const std::pair<const char*, std::pair<QLineEdit*, QLineEdit*>> typed[] = {
-        {"Tax", {ui_->txtTaxType, ui_->txtTax}}, {"Ins", {ui_->txtInsType, ui_->txtIns}}};
-    for (const auto& [field, edits] : typed) {
+    auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
+        setAdditional(field, toQString(text));
+    };
+    setAdditionalText(&AdditionalInputs::closing, value("Closing"));
+    setAdditionalText(&AdditionalInputs::closingType, closingTypeShown(value("ClosingType")));
+    using Typed = std::pair<QString AdditionalInputs::*, QString AdditionalInputs::*>; // type, amount
+    const std::pair<const char*, Typed> typed[] = {
+        {"Tax", {&AdditionalInputs::taxType, &AdditionalInputs::tax}},
+        {"Ins", {&AdditionalInputs::insuranceType, &AdditionalInputs::insurance}}};
+    for (const auto& [field, members] : typed) {
         if (const auto split = splitTypedAmount(value(field))) {
-            setText(edits.first, split->type);
-            setText(edits.second, split->amount);
+            setAdditionalText(members.first, split->type);
+            setAdditionalText(members.second, split->amount);
         }
     }
     ui_->txtNote->setStoredText(toQString(value("Note")));
-    setText(ui_->txtPoints, value("Points"));
+    setAdditionalText(&AdditionalInputs::points, value("Points"));
     selectEntry(ui_->cboAPR, value("USCAN"));
     if (const auto split = splitTypedAmount(value("PMI"))) {
-        setText(ui_->txtPMIType, split->type);
-        setText(ui_->txtPMI, split->amount);
+        setAdditionalText(&AdditionalInputs::pmiType, split->type);
+        setAdditionalText(&AdditionalInputs::pmi, split->amount);
     }
     changeMode(EditMode::None);
 }
 
 void Main::clearFields() {
-    for (QLineEdit* edit :
-         {ui_->txtName, ui_->txtPrice, ui_->txtDown, ui_->txtPrin, ui_->txtLength, ui_->txtPmt,
-          ui_->txtBalloon, ui_->txtPoints, ui_->txtClosing, ui_->txtTax, ui_->txtIns, ui_->txtPMI})
+    for (QLineEdit* edit : {ui_->txtName, ui_->txtPrice, ui_->txtDown, ui_->txtPrin, ui_->txtLength,
+                            ui_->txtPmt, ui_->txtBalloon})
         edit->clear();
+    // The additional amounts are emptied; their types stay as they were.
+    for (QString AdditionalInputs::*field :
+         {&AdditionalInputs::points, &AdditionalInputs::closing, &AdditionalInputs::tax,
+          &AdditionalInputs::insurance, &AdditionalInputs::pmi})
+        setAdditional(field, QString());
     ui_->txtNote->setStoredText(QString());
     ui_->dtDate0->clear();
     for (QComboBox* combo : {ui_->cboDown, ui_->cboAPR, ui_->cboLength, ui_->cboPmt})

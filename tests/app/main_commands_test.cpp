@@ -23,13 +23,13 @@ protected:
     }
 };
 
-TEST_F(MainCommands, AdditionalInputsComeBackIntoTheHiddenFields) {
+TEST_F(MainCommands, AdditionalInputsComeBackIntoTheWindow) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "200000.00"}, {"Tax", "2400.00"}}}});
     // OK without a change is not a change.
     onNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdSave")->click(); });
     click("cmdAdditional");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(text("txtTax"), "2400.00");
+    EXPECT_EQ(additional().tax, "2400.00");
     // Cancel keeps everything as it was.
     onNextModal([](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("txtTax")->setText("9");
@@ -37,7 +37,7 @@ TEST_F(MainCommands, AdditionalInputsComeBackIntoTheHiddenFields) {
     });
     click("cmdAdditional");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(text("txtTax"), "2400.00");
+    EXPECT_EQ(additional().tax, "2400.00");
     // OK after a change: the fields take the dialog's values and the record is being edited.
     onNextModal([](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Additional Inputs");
@@ -47,8 +47,8 @@ TEST_F(MainCommands, AdditionalInputsComeBackIntoTheHiddenFields) {
         dialog->findChild<QPushButton*>("cmdSave")->click();
     });
     click("cmdAdditional");
-    EXPECT_EQ(text("txtTax"), "1.25");
-    EXPECT_EQ(text("txtTaxType"), "%");
+    EXPECT_EQ(additional().tax, "1.25");
+    EXPECT_EQ(additional().taxType, "%");
     EXPECT_TRUE(editing());
     click("cmdNewSave");
     w().close();

@@ -153,6 +153,8 @@ protected:
         list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0), command);
     }
     bool editing() { return find<QPushButton>("cmdNewSave")->isVisible(); }
+    // The additional inputs the window holds for the record shown.
+    const app::AdditionalInputs& additional() { return window->additionalInputs(); }
     // The key of the record shown (a new record has none yet).
     std::string key() { return window->editSession().identity().key; }
 

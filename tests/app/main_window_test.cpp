@@ -68,10 +68,10 @@ TEST_F(MainStart, ListsRecordsInKeyOrderAndShowsTheFirst) {
     EXPECT_EQ(text("txtPrice"), "250000.00");
     EXPECT_EQ(find<QComboBox>("cboDown")->currentText(), "%");
     EXPECT_EQ(text("txtPrin"), "200000.00"); // recomputed from price and down, not read
-    EXPECT_EQ(text("txtTaxType"), "%");
-    EXPECT_EQ(text("txtTax"), "1.25");
-    EXPECT_EQ(text("txtInsType"), "");
-    EXPECT_EQ(text("txtIns"), "600.00");
+    EXPECT_EQ(additional().taxType, "%");
+    EXPECT_EQ(additional().tax, "1.25");
+    EXPECT_EQ(additional().insuranceType, "");
+    EXPECT_EQ(additional().insurance, "600.00");
     EXPECT_EQ(w().findChild<app::StartDateEdit*>("dtDate0")->text(), "07/01/2025");
     EXPECT_FALSE(editing()); // showing a record is not a change
 }
@@ -242,9 +242,11 @@ TEST_F(MainForm, ControlsCarryTheirCaptionsAndTips) {
         EXPECT_EQ(shown, items) << name;
     }
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    for (const char* hidden : {"txtClosing", "txtClosingType", "txtTax", "txtTaxType", "txtIns", "txtInsType",
-                               "txtPMI", "txtPMIType", "txtPoints"})
-        EXPECT_FALSE(find(hidden)->isVisible()) << hidden;
+    // What the window keeps without showing it lives in plain values, not in hidden widgets.
+    for (const char* gone :
+         {"lstKeys", "txtID", "txtStatus", "txtKey", "txtClosing", "txtClosingType", "txtTax", "txtTaxType",
+          "txtIns", "txtInsType", "txtPMI", "txtPMIType", "txtPoints"})
+        EXPECT_EQ(w().findChild<QWidget*>(QString::fromLatin1(gone)), nullptr) << gone;
     EXPECT_GE(w().minimumWidth(), 600);  // 9000 twips
     EXPECT_GE(w().minimumHeight(), 400); // 6000 twips
 }
