@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "app/keyboard_state.h"
 #include "app/typing_filter.h"
 #include "store/prefs_table.h"
 #include "support/failure.h"
@@ -8,9 +7,6 @@
 #include "ui_main_window.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QStatusBar>
 #include <chrono>
 #include <exception>
 
@@ -35,10 +31,9 @@ Main::Main(Environment& env, Prompts& prompts, WindowWatch& watch, std::filesyst
 }
 
 Main::~Main() {
-    qApp->removeEventFilter(this);
+    panels_.reset();
     syncWatch_.stop();
     ui_->lstAll->setModel(nullptr); // the list model goes before the view
-    clockTimer_.setParent(nullptr);
 }
 
 void Main::guarded(const char* activity, const std::function<void()>& work) {
@@ -81,74 +76,11 @@ void Main::setUpFields() {
 }
 
 void Main::setUpStatusBar() {
-    auto panel = [this](const char* name, int minWidth, bool stretch) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setMinimumWidth(minWidth);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        ui_->StatusBar1->addPermanentWidget(label, stretch ? 1 : 0);
-        return label;
-    };
-    panelRecords_ = panel("panelRecords", 140, true);
-    panelMode_ = panel("panelMode", 90, false);
-    panelCaps_ = panel("panelCaps", 40, false);
-    panelNum_ = panel("panelNum", 40, false);
-    panelIns_ = panel("panelIns", 40, false);
-    panelTime_ = panel("panelTime", 50, false);
-    panelDate_ = panel("panelDate", 80, false);
-    panelCaps_->setText(QStringLiteral("CAPS"));
-    panelNum_->setText(QStringLiteral("NUM"));
-    panelIns_->setText(QStringLiteral("INS"));
-    for (QLabel* l : {panelCaps_, panelNum_, panelIns_, panelTime_, panelDate_})
-        l->setAlignment(Qt::AlignCenter);
-    setRecordsListed(0);
-    clockTimer_.setParent(this);
-    clockTimer_.setInterval(1000);
-    connect(&clockTimer_, &QTimer::timeout, this, [this] {
-        updateClockPanels();
-        updateKeyPanels();
-    });
-    clockTimer_.start();
-    updateClockPanels();
-    updateKeyPanels();
-    qApp->installEventFilter(this); // the Insert key toggles the INS panel wherever the focus is
+    panels_ = std::make_unique<StatusPanels>(*ui_->StatusBar1, *this, env_);
 }
 
 void Main::setRecordsListed(int count) {
-    panelRecords_->setText(QStringLiteral("Records Listed: ") + QString::number(count));
-}
-
-void Main::updateClockPanels() {
-    const auto now = env_.now();
-    const auto day = std::chrono::floor<std::chrono::days>(now);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss time{now - day};
-    panelTime_->setText(
-        QString::asprintf("%02d:%02d", int(time.hours().count()), int(time.minutes().count())));
-    panelDate_->setText(
-        QString::asprintf("%02u/%02u/%04d", unsigned(date.month()), unsigned(date.day()), int(date.year())));
-}
-
-void Main::updateKeyPanels() {
-    const KeyboardLocks locks = keyboardLocks();
-    panelCaps_->setEnabled(locks.capsLock.value_or(false));
-    panelNum_->setEnabled(locks.numLock.value_or(false));
-    panelIns_->setEnabled(insertMode_);
-}
-
-bool Main::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
-            insertMode_ = !insertMode_;
-            updateKeyPanels();
-        } else if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock) {
-            QTimer::singleShot(0, this, &Main::updateKeyPanels);
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    panels_->setRecordsListed(count);
 }
 
 void Main::changeMode(EditMode mode) {
@@ -164,7 +96,7 @@ void Main::changeMode(EditMode mode) {
     for (QAction* action :
          {ui_->mnuSelectAll, ui_->mnuAddNew, ui_->mnuDupe, ui_->mnuPreferences, ui_->mnuPassword})
         action->setEnabled(!editing);
-    panelMode_->setText(editing ? QStringLiteral("EDIT MODE") : QString());
+    panels_->setEditing(editing);
     if (editing)
         session_.begin(loans_.recordCount() == 0);
     else

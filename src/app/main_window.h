@@ -3,7 +3,7 @@
 // loan table and the preferences table from start-up to the end of the process.
 //
 // The implementation is split by concern:
-//   main_window.cpp    construction, wiring, changeMode, the status bar
+//   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels)
 //   main_startup.cpp   the start sequence
 //   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files
 //   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
@@ -18,6 +18,7 @@
 #include "app/main_fields.h"
 #include "app/record_list_model.h"
 #include "app/single_instance.h"
+#include "app/status_panels.h"
 #include "app/sync_watch.h"
 #include "app/window_watch.h"
 #include "calc/loan_engine.h"
@@ -42,8 +43,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class QLabel;
 
 namespace Ui {
 class Main;
@@ -118,7 +117,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction (main_window.cpp).
@@ -126,8 +124,6 @@ private:
     void setUpMenus();
     void setUpStatusBar();
     void connectSignals();
-    void updateClockPanels();
-    void updateKeyPanels();
     void setRecordsListed(int count);
 
     // Start (main_startup.cpp).
@@ -217,14 +213,7 @@ private:
     calc::LoanEngine engine_;
 
     SyncWatch syncWatch_;
-    QTimer clockTimer_; // the time, date and key panels
-    QLabel* panelRecords_ = nullptr;
-    QLabel* panelMode_ = nullptr;
-    QLabel* panelCaps_ = nullptr;
-    QLabel* panelNum_ = nullptr;
-    QLabel* panelIns_ = nullptr;
-    QLabel* panelTime_ = nullptr;
-    QLabel* panelDate_ = nullptr;
+    std::unique_ptr<StatusPanels> panels_;
 
     EditSession session_;
     AdditionalInputs additional_;
@@ -238,7 +227,6 @@ private:
     bool closed_ = false;       // the shut-down sequence has run
     bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
     int busy_ = 0;
-    bool insertMode_ = true;
     std::string recordFilter_ = store::kRecordFilter;
     std::string password_;
     std::string backupFolder_;
