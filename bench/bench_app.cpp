@@ -112,7 +112,7 @@ void OpenWindow(benchmark::State& state) {
 }
 BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void showRecords(benchmark::State& state) {
+void ShowRecords(benchmark::State& state) {
     application();
     BenchWorld& w = world();
     SilentPrompts prompts;
@@ -127,7 +127,7 @@ void showRecords(benchmark::State& state) {
         window.showRecords();
     state.counters["records"] = double(window.loanTable().recordCount());
 }
-BENCHMARK(showRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ShowRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void SelectAll(benchmark::State& state) {
     application();
@@ -163,14 +163,18 @@ void DeleteAllSelected(benchmark::State& state) {
             state.SkipWithError("the window did not start");
             break;
         }
-        window->findChild<QAbstractItemView*>(QStringLiteral("lstAll"))->selectAll();
+        auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("lstAll"));
+        list->selectAll();
         state.ResumeTiming();
         window->onDeleteClicked();
         state.PauseTiming();
-        if (window->loanTable().recordCount() != 0)
-            state.SkipWithError("not every record was deleted");
+        const bool emptied = list->model()->rowCount() == 0;
         window.reset();
         state.ResumeTiming();
+        if (!emptied) {
+            state.SkipWithError("not every record was deleted");
+            break;
+        }
     }
     state.counters["records"] = kRecords;
 }
