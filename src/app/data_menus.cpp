@@ -69,7 +69,7 @@ void Main::onRetrieveTriggered() {
         });
     if (!result.retrievedFromHandheld)
         return;
-    retrievedFromHandheld_ = 1;
+    retrievedFromHandheld_ = true;
     endWithoutShutDown();
 }
 

@@ -70,7 +70,7 @@ store::ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
 }
 
 Main::SaveOutcome Main::SaveDBs(SaveContext context) {
-    if (restoreDone_ || retrievedFromHandheld_ == 1)
+    if (restoreDone_ || retrievedFromHandheld_)
         return SaveOutcome::NotSaved; // the files on disk are newer than the tables
     if (!tablesLoaded_ || !files_) {
         // The tables never came from their files: writing them would replace the user's data.
@@ -134,7 +134,7 @@ void Main::closeEvent(QCloseEvent* event) {
     }
     // After a restore or a retrieval the data on screen is no longer what the files hold: going back
     // to save it would write the old tables over the new files, so the question is not asked.
-    const bool filesReplaced = restoreDone_ || retrievedFromHandheld_ == 1;
+    const bool filesReplaced = restoreDone_ || retrievedFromHandheld_;
     if (ui_->cmdNewSave->isVisible() && !hotsyncDetected_ && !filesReplaced) {
         const Answer answer = ask({"Changes Not Saved",
                                    std::string("You have made changes that have not been saved.") + kCrLf2 +

@@ -41,7 +41,7 @@ Main::StartResult Main::start() {
         session_.setReady(false);
         hotsyncDetected_ = false;
         listSuppressed_ = false;
-        retrievedFromHandheld_ = 0;
+        retrievedFromHandheld_ = false;
 
         ini_ = std::make_unique<support::IniFile>(support::iniFilePath(env_.dataFolder), prompts_);
         backupFolder_ = ini_->ReadIni(support::ini::kMain, support::ini::kBackupPath,

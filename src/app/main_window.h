@@ -113,7 +113,7 @@ public:
     // After a restore or a retrieval the files on disk are newer than the tables: shut-down does not
     // write them.
     void setRestoreDone() { restoreDone_ = true; }
-    void setRetrievedFromHandheld() { retrievedFromHandheld_ = 1; }
+    void setRetrievedFromHandheld() { retrievedFromHandheld_ = true; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -221,7 +221,7 @@ private:
     bool listSuppressed_ = false;
     bool hotsyncDetected_ = false;
     bool restoreDone_ = false;
-    int retrievedFromHandheld_ = 0;
+    bool retrievedFromHandheld_ = false;
     bool copying_ = false;
     bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
     bool closed_ = false;       // the shut-down sequence has run
