@@ -26,29 +26,29 @@ protected:
 TEST_F(MainCommands, AdditionalInputsComeBackIntoTheWindow) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "200000.00"}, {"Tax", "2400.00"}}}});
     // OK without a change is not a change.
-    onNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdSave")->click(); });
+    onNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click(); });
     click("cmdAdditional");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(additional().tax, "2400.00");
+    EXPECT_EQ(additional().tax, QStringLiteral("2400.00"));
     // Cancel keeps everything as it was.
     onNextModal([](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>("txtTax")->setText("9");
-        dialog->findChild<QPushButton*>("cmdCancel")->click();
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTax"))->setText(QStringLiteral("9"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
     click("cmdAdditional");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(additional().tax, "2400.00");
+    EXPECT_EQ(additional().tax, QStringLiteral("2400.00"));
     // OK after a change: the fields take the dialog's values and the record is being edited.
     onNextModal([](QWidget* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), "Additional Inputs");
-        dialog->findChild<QLineEdit*>("txtTax")->setText("1.25");
-        auto* type = dialog->findChild<QComboBox*>("cboTax");
-        type->setCurrentIndex(type->findText("%"));
-        dialog->findChild<QPushButton*>("cmdSave")->click();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Additional Inputs"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTax"))->setText(QStringLiteral("1.25"));
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("cboTax"));
+        type->setCurrentIndex(type->findText(QStringLiteral("%")));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
     });
     click("cmdAdditional");
-    EXPECT_EQ(additional().tax, "1.25");
-    EXPECT_EQ(additional().taxType, "%");
+    EXPECT_EQ(additional().tax, QStringLiteral("1.25"));
+    EXPECT_EQ(additional().taxType, QStringLiteral("%"));
     EXPECT_TRUE(editing());
     click("cmdNewSave");
     w().close();
@@ -62,7 +62,7 @@ TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
     select(2);
     find<QAction>("mnuSelectAll")->trigger();
     EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 3);
-    EXPECT_EQ(text("txtName"), "Adams");
+    EXPECT_EQ(text("txtName"), QStringLiteral("Adams"));
 }
 
 TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {
@@ -78,7 +78,7 @@ TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {
             static_cast<QDialog*>(dialog)->reject();
         });
         find<QAction>(menu)->trigger();
-        EXPECT_EQ(shown, title) << menu;
+        EXPECT_EQ(shown, QString::fromLatin1(title)) << menu;
         EXPECT_EQ(owner, window.get()) << menu;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
     startWith(records);
     click("cmdNew"); // 15999 shown: one more may be added
     EXPECT_EQ(w().mode(), app::EditMode::Add);
-    type("txtName", "One more");
+    type("txtName", QStringLiteral("One more"));
     click("cmdNewSave");
     click("cmdNew");
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(MainCommands, TheWindowPositionIsKeptInTwips) {
     ASSERT_EQ(start(), Main::StartResult::Running);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].text.find("An error occurred while loading."), std::string::npos);
-    EXPECT_EQ(listed(), QStringList({"Smith"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Smith")}));
 }
 
 TEST_F(MainCommands, DataFilesUnderFiftyBytesAreDeletedAtExit) {

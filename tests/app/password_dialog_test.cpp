@@ -42,7 +42,7 @@ TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
 
     auto* entry = child<QLineEdit>(&prompt, "txtPassword");
     EXPECT_EQ(entry->maxLength(), 50);
-    QTest::keyClicks(entry, "Sesame");
+    QTest::keyClicks(entry, QStringLiteral("Sesame"));
     EXPECT_EQ(entry->displayText(), QStringLiteral("******"));
     QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(prompt.enteredPassword(), "Sesame") << "Enter confirms without a character of its own";
@@ -53,13 +53,13 @@ TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
 TEST_F(PasswordTest, ClosingThePromptOtherwiseEntersNothing) {
     PasswordDialog prompt;
     prompt.show();
-    QTest::keyClicks(child<QLineEdit>(&prompt, "txtPassword"), "typed");
+    QTest::keyClicks(child<QLineEdit>(&prompt, "txtPassword"), QStringLiteral("typed"));
     QTest::keyClick(&prompt, Qt::Key_Escape);
     EXPECT_EQ(prompt.enteredPassword(), "");
 
     PasswordDialog second;
     second.show();
-    QTest::keyClicks(child<QLineEdit>(&second, "txtPassword"), "typed");
+    QTest::keyClicks(child<QLineEdit>(&second, "txtPassword"), QStringLiteral("typed"));
     QTest::mouseClick(child<QPushButton>(&second, "cmdSave"), Qt::LeftButton);
     EXPECT_EQ(second.enteredPassword(), "typed");
 }
@@ -103,7 +103,7 @@ TEST_F(PasswordTest, TheStartupCheckWithTheRealPrompt) {
     test::ScriptedPrompts prompts;
     QWidget owner;
     test::whenModalOpens([](QWidget* modal) {
-        QTest::keyClicks(child<QLineEdit>(modal, "txtPassword"), "Sesame");
+        QTest::keyClicks(child<QLineEdit>(modal, "txtPassword"), QStringLiteral("Sesame"));
         QTest::keyClick(child<QLineEdit>(modal, "txtPassword"), Qt::Key_Enter);
     });
     EXPECT_TRUE(checkStartupPassword("Sesame", prompts, [&] { return PasswordDialog::ask(&owner); }));
@@ -116,9 +116,9 @@ protected:
     void submit(store::CdbTable& table, const char* current, const char* first, const char* second) {
         dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
         dialog->show();
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtCurrPW"), current);
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_0"), first);
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_1"), second);
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtCurrPW"), QString::fromLatin1(current));
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_0"), QString::fromLatin1(first));
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_1"), QString::fromLatin1(second));
         QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdPasswordOK"), Qt::LeftButton);
     }
     QString entry(const char* name) { return child<QLineEdit>(dialog.get(), name)->text(); }
@@ -143,7 +143,7 @@ TEST_F(SetPasswordTest, FormTextsAndMaskedEntries) {
     EXPECT_EQ(child<QPushButton>(dialog.get(), "cmdPasswordOK")->text(), QStringLiteral("&OK"));
     for (const char* name : {"txtNewPW_0", "txtNewPW_1"}) {
         auto* e = child<QLineEdit>(dialog.get(), name);
-        QTest::keyClicks(e, "abcdefghijklmnop");
+        QTest::keyClicks(e, QStringLiteral("abcdefghijklmnop"));
         EXPECT_EQ(e->text(), QStringLiteral("abcdefghijkl")) << name << ": at most 12 characters";
         EXPECT_EQ(e->displayText(), QStringLiteral("************"));
     }
