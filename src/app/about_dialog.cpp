@@ -1,6 +1,6 @@
 #include "about_dialog.h"
 
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 #include "ui_about_dialog.h"
 
 #include <QPushButton>
@@ -12,7 +12,7 @@ AboutDialog::AboutDialog(const std::vector<std::string>& lines, QWidget* parent)
     ui_->setupUi(this);
     QStringList text;
     for (const std::string& line : lines)
-        text.append(support::toQString(line));
+        text.append(platform::toQString(line));
     ui_->txtInfo->setPlainText(text.join(QLatin1Char('\n')));
     connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     ui_->cmdOK->setFocus();

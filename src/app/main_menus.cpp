@@ -6,9 +6,9 @@
 #include "app/set_password_dialog.h"
 #include "handheld/program_folder.h"
 #include "handheld/setup_install_type.h"
-#include "support/about_info.h"
-#include "support/settings_stores.h"
-#include "support/shell_helpers.h"
+#include "platform/about_info.h"
+#include "platform/settings_stores.h"
+#include "platform/shell_helpers.h"
 #include "support/text_encoding.h"
 #include "ui_main_window.h"
 
@@ -26,9 +26,9 @@ void Main::setUpMenus() {
     connect(ui_->mnuReinstallHH, &QAction::triggered, this, &Main::onReinstallHandheldTriggered);
     connect(ui_->mnuManual, &QAction::triggered, this, &Main::onManualTriggered);
     connect(ui_->mnuWebsite, &QAction::triggered, this,
-            [this] { support::openProductWebSite(env_, prompts_, urlOpener_); });
+            [this] { platform::openProductWebSite(env_, prompts_, urlOpener_); });
     connect(ui_->mnuDnldUpdate, &QAction::triggered, this,
-            [this] { support::openDownloadPage(env_, prompts_, urlOpener_); });
+            [this] { platform::openDownloadPage(env_, prompts_, urlOpener_); });
     connect(ui_->mnuBackup, &QAction::triggered, this, &Main::onBackupTriggered);
     connect(ui_->mnuRestore, &QAction::triggered, this, &Main::onRestoreTriggered);
     connect(ui_->mnuTransfer, &QAction::triggered, this, &Main::onTransferTriggered);
@@ -38,7 +38,7 @@ void Main::setUpMenus() {
 void Main::onManualTriggered() {
     // The manual lies with the program's other shipped files: beside the program in a build, in the
     // package's data folder of an installation.
-    support::OpenHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
+    platform::openHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
 }
 
 void Main::onPreferencesTriggered() {
@@ -54,8 +54,8 @@ void Main::onPasswordTriggered() {
 }
 
 void Main::onAboutTriggered() {
-    const support::SettingsStores stores(env_);
-    AboutDialog dialog(support::aboutInfoLines(env_, stores), this);
+    const platform::SettingsStores stores(env_);
+    AboutDialog dialog(platform::aboutInfoLines(env_, stores), this);
     dialog.exec();
 }
 

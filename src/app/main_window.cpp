@@ -1,9 +1,10 @@
 #include "main_window.h"
 
 #include "app/typing_filter.h"
+#include "platform/keyboard_state.h"
+#include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/failure.h"
-#include "support/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -12,9 +13,9 @@
 
 namespace rova::app {
 
-using support::toQString;
+using platform::toQString;
 
-Main::Main(Environment& env, Prompts& prompts, WindowWatch& watch, std::filesystem::path lockFolder,
+Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std::filesystem::path lockFolder,
            QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::Main>()), env_(env), prompts_(prompts),
       reporter_(env, prompts), lockFolder_(std::move(lockFolder)),

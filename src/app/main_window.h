@@ -17,14 +17,15 @@
 #include "app/edit_session.h"
 #include "app/main_fields.h"
 #include "app/record_list_model.h"
-#include "app/single_instance.h"
 #include "app/status_panels.h"
 #include "app/sync_watch.h"
-#include "app/window_watch.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
 #include "exchange/field_catalogue.h"
 #include "handheld/data_commands.h"
+#include "platform/shell_helpers.h"
+#include "platform/single_instance.h"
+#include "platform/window_watch.h"
 #include "store/cdb_table.h"
 #include "store/data_service.h"
 #include "store/loan_record.h"
@@ -32,7 +33,6 @@
 #include "support/error_report.h"
 #include "support/ini_file.h"
 #include "support/prompts.h"
-#include "support/shell_helpers.h"
 
 #include <QItemSelectionModel>
 #include <QMainWindow>
@@ -56,8 +56,9 @@ public:
     // Everything from outside comes in here: the folders, clock and splash duration (env, which the
     // first-run configuration completes with the data folder and the install type), the prompts, the
     // window-system watch and the folder of the one-instance lock.
-    Main(Environment& env, Prompts& prompts, WindowWatch& watch,
-         std::filesystem::path lockFolder = SingleInstance::defaultFolder(), QWidget* parent = nullptr);
+    Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch,
+         std::filesystem::path lockFolder = platform::SingleInstance::defaultFolder(),
+         QWidget* parent = nullptr);
     ~Main() override;
 
     enum class StartResult {
@@ -109,7 +110,7 @@ public:
     // The backup folder as the program holds it (Windows-1252).
     const std::string& backupFolderText() const { return backupFolder_; }
     // How the Help menu's manual and web pages are opened; tests record the addresses instead.
-    void setUrlOpener(support::UrlOpener opener) { urlOpener_ = std::move(opener); }
+    void setUrlOpener(platform::UrlOpener opener) { urlOpener_ = std::move(opener); }
     // After a restore or a retrieval the files on disk are newer than the tables: shut-down does not
     // write them.
     void setRestoreDone() { restoreDone_ = true; }
@@ -200,7 +201,7 @@ private:
     Prompts& prompts_;
     support::ErrorReporter reporter_;
     std::filesystem::path lockFolder_;
-    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<platform::SingleInstance> instance_;
     std::unique_ptr<support::IniFile> ini_;
     std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
@@ -230,7 +231,7 @@ private:
     std::string recordFilter_ = store::kRecordFilter;
     std::string password_;
     std::string backupFolder_;
-    support::UrlOpener urlOpener_ = support::desktopOpenUrl;
+    platform::UrlOpener urlOpener_ = platform::desktopOpenUrl;
 };
 
 } // namespace rova::app

@@ -1,8 +1,8 @@
 #include "password_dialog.h"
 
+#include "platform/qt_text.h"
 #include "support/product.h"
 #include "support/prompts.h"
-#include "support/qt_text.h"
 #include "ui_password_dialog.h"
 
 #include <QKeyEvent>
@@ -29,7 +29,7 @@ std::string PasswordDialog::ask(QWidget* parent) {
 }
 
 void PasswordDialog::confirm() {
-    entered_ = support::fromQString(ui_->txtPassword->text());
+    entered_ = platform::fromQString(ui_->txtPassword->text());
     accept();
 }
 

@@ -1,6 +1,6 @@
 #include "app/record_list_model.h"
 
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,9 +17,9 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     const Entry& entry = entries_[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return support::toQString(entry.name);
+        return platform::toQString(entry.name);
     case KeyRole:
-        return support::toQString(entry.key);
+        return platform::toQString(entry.key);
     default:
         return {};
     }

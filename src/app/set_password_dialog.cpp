@@ -1,8 +1,8 @@
 #include "set_password_dialog.h"
 
+#include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/prompts.h"
-#include "support/qt_text.h"
 #include "ui_set_password_dialog.h"
 
 #include <QLineEdit>
@@ -32,7 +32,7 @@ SetPasswordDialog::SetPasswordDialog(store::CdbTable& prefs, std::string& stored
 SetPasswordDialog::~SetPasswordDialog() = default;
 
 void SetPasswordDialog::onOkClicked() {
-    const std::string current = support::fromQString(ui_->txtCurrPW->text());
+    const std::string current = platform::fromQString(ui_->txtCurrPW->text());
     if (current != storedPassword_) {
         prompts_.message(Message{kMismatchTitle, "The Current Password is not correct. Please try again.",
                                  Buttons::Ok, Icon::None});
@@ -40,8 +40,8 @@ void SetPasswordDialog::onOkClicked() {
         ui_->txtCurrPW->setFocus();
         return;
     }
-    const std::string newPassword = support::fromQString(ui_->txtNewPW_1->text());
-    if (newPassword != support::fromQString(ui_->txtNewPW_0->text())) {
+    const std::string newPassword = platform::fromQString(ui_->txtNewPW_1->text());
+    if (newPassword != platform::fromQString(ui_->txtNewPW_0->text())) {
         prompts_.message(Message{kMismatchTitle,
                                  "New Password and Confirm New do not match. Please try again.", Buttons::Ok,
                                  Icon::None});

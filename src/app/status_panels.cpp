@@ -1,6 +1,6 @@
 #include "app/status_panels.h"
 
-#include "app/keyboard_state.h"
+#include "platform/keyboard_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,7 +71,7 @@ void StatusPanels::updateClock() {
 }
 
 void StatusPanels::updateKeys() {
-    const KeyboardLocks locks = keyboardLocks();
+    const platform::KeyboardLocks locks = platform::keyboardLocks();
     caps_->setEnabled(locks.capsLock.value_or(false));
     num_->setEnabled(locks.numLock.value_or(false));
     ins_->setEnabled(insertMode_);

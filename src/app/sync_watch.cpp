@@ -4,7 +4,7 @@
 
 namespace rova::app {
 
-SyncWatch::SyncWatch(WindowWatch& watch, std::function<bool()> busy, QObject* parent)
+SyncWatch::SyncWatch(platform::WindowWatch& watch, std::function<bool()> busy, QObject* parent)
     : QObject(parent), watch_(watch), busy_(std::move(busy)) {
     setObjectName(QStringLiteral("syncWatch"));
     // The timer keeps the name the window's tests and tools know it by.
@@ -17,7 +17,7 @@ SyncWatch::SyncWatch(WindowWatch& watch, std::function<bool()> busy, QObject* pa
 void SyncWatch::check() {
     if (busy_ && busy_())
         return; // the window is in the middle of an operation: look again at the next tick
-    if (!watch_.topLevelWindowExists(QString::fromLatin1(kHotsyncWindowTitle)))
+    if (!watch_.topLevelWindowExists(QString::fromLatin1(platform::kHotsyncWindowTitle)))
         return;
     timer_.stop();
     emit synchronisationStarted();

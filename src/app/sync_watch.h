@@ -3,7 +3,7 @@
 // middle of an operation a tick only looks again at the next one.
 #pragma once
 
-#include "app/window_watch.h"
+#include "platform/window_watch.h"
 
 #include <QObject>
 #include <QTimer>
@@ -15,7 +15,7 @@ class SyncWatch : public QObject {
     Q_OBJECT
 public:
     // busy: true while the window must not be closed under the user (the tick then waits).
-    SyncWatch(WindowWatch& watch, std::function<bool()> busy, QObject* parent = nullptr);
+    SyncWatch(platform::WindowWatch& watch, std::function<bool()> busy, QObject* parent = nullptr);
 
     void start() { timer_.start(); }
     void stop() { timer_.stop(); }
@@ -29,7 +29,7 @@ signals:
     void synchronisationStarted();
 
 private:
-    WindowWatch& watch_;
+    platform::WindowWatch& watch_;
     std::function<bool()> busy_;
     QTimer timer_;
 };

@@ -1,14 +1,16 @@
 #include "data_commands.h"
 
 #include "exchange/field_catalogue.h"
+#include "platform/qt_text.h"
+#include "platform/settings_stores.h"
+#include "platform/system_environment.h"
 #include "store/cdb_table.h"
 #include "store/data_service.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 #include "support/environment.h"
 #include "support/product.h"
-#include "support/qt_text.h"
-#include "support/settings_stores.h"
+#include "support/result.h"
 #include "support/text_encoding.h"
 
 #include <ostream>
@@ -48,26 +50,23 @@ struct DataLine {
     std::vector<std::string> words;
     std::optional<std::filesystem::path> data;
     bool help = false;
-    std::string error;
 };
 
-DataLine parse(const std::vector<std::string>& args) {
+// The words and options of a data command; a command line that is not usable fails with the reason.
+Result<DataLine> parse(const std::vector<std::string>& args) {
     DataLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
             line.help = true;
         } else if (a == "--data") {
-            if (i + 1 >= args.size()) {
-                line.error = "option '--data' needs a value";
-                return line;
-            }
+            if (i + 1 >= args.size())
+                return Failed{"option '--data' needs a value"};
             line.data = std::filesystem::path(args[++i]);
         } else if (a.starts_with("--data=")) {
             line.data = std::filesystem::path(a.substr(7));
         } else if (a.starts_with("--")) {
-            line.error = "unknown option '" + a + "'";
-            return line;
+            return Failed{"unknown option '" + a + "'"};
         } else {
             line.words.push_back(a);
         }
@@ -97,21 +96,22 @@ void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err) {
 } // namespace
 
 std::optional<std::filesystem::path> userDataFolder() {
-    const support::SettingsStores stores(systemEnvironment());
+    const platform::SettingsStores stores(platform::systemEnvironment());
     const QVariant value =
-        stores.GetRegValue(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+        stores.GetRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
                            QStringLiteral("data_path"));
     const QString text = value.toString();
     if (text.isEmpty())
         return std::nullopt;
-    return support::qStringToPath(text);
+    return platform::qStringToPath(text);
 }
 
 int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const DataFolderLookup& defaultFolder) {
-    const DataLine line = parse(args);
-    if (!line.error.empty())
-        return usage(err, kListHelp, line.error);
+    const Result<DataLine> parsed = parse(args);
+    if (!parsed)
+        return usage(err, kListHelp, parsed.error());
+    const DataLine& line = *parsed;
     if (line.help) {
         out << kListHelp;
         return 0;
@@ -136,9 +136,10 @@ int listCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 
 int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const DataFolderLookup& defaultFolder, FileWriter& writer) {
-    const DataLine line = parse(args);
-    if (!line.error.empty())
-        return usage(err, kPrefsHelp, line.error);
+    const Result<DataLine> parsed = parse(args);
+    if (!parsed)
+        return usage(err, kPrefsHelp, parsed.error());
+    const DataLine& line = *parsed;
     if (line.help) {
         out << kPrefsHelp;
         return 0;

@@ -250,14 +250,51 @@ void CdbTable::changeSort(std::vector<SortKey> keys) {
     }
 }
 
-void CdbTable::refreshSorted() {
-    if (!sortedValid_) {
-        sorted_.clear();
-        sorted_.reserve(live_);
+void CdbTable::sortAll() {
+    const SortKey first = sort_.front();
+    if (numberSlot_[first.field] != kNoSlot) {
         for (std::uint32_t id = 0; id < records_.size(); ++id)
             if (!records_[id].removed)
                 sorted_.push_back(id);
         std::sort(sorted_.begin(), sorted_.end(), sortedBefore());
+        return;
+    }
+    // The first key of every record in lower case, side by side in one buffer: comparing these is a
+    // plain byte comparison, and only records whose first keys are equal need the full test.
+    struct Entry {
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint32_t id;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(live_);
+    std::string folded;
+    for (std::uint32_t id = 0; id < records_.size(); ++id) {
+        if (records_[id].removed)
+            continue;
+        const std::string& text = records_[id].cells[first.field];
+        entries.push_back(
+            {static_cast<std::uint32_t>(folded.size()), static_cast<std::uint32_t>(text.size()), id});
+        for (const char c : text)
+            folded.push_back(static_cast<char>(lowerByte(static_cast<unsigned char>(c))));
+    }
+    const auto before = sortedBefore();
+    const std::string_view all = folded;
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
+        if (c != 0)
+            return first.descending ? c > 0 : c < 0;
+        return before(a.id, b.id);
+    });
+    for (const Entry& e : entries)
+        sorted_.push_back(e.id);
+}
+
+void CdbTable::refreshSorted() {
+    if (!sortedValid_) {
+        sorted_.clear();
+        sorted_.reserve(live_);
+        sortAll();
         unsorted_.clear();
         unsortedMark_.assign(records_.size(), 0);
         sortedValid_ = true;
@@ -315,6 +352,14 @@ int CdbTable::compareRecords(const Record& a, const Record& b, std::span<const S
 
 void CdbTable::rebuildView() {
     endEdit();
+    if (viewBuilt_ && builtChanges_ == changes_ && builtFilter_ == filter_ && builtSort_ == sort_) {
+        pos_ = 0; // nothing changed since the view was built: it is what a rebuild would give
+        return;
+    }
+    viewBuilt_ = true;
+    builtChanges_ = changes_;
+    builtFilter_ = filter_;
+    builtSort_ = sort_;
     view_.clear();
     viewPos_.assign(records_.size(), kNotInView);
     // Records that compare equal keep their file order.
@@ -488,6 +533,7 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
     Record& r = records_[id];
     remember(field, r);
     sortFieldChanged(id, field);
+    ++changes_;
     if (r.cells[field] != text) {
         indexRemove(field, r.cells[field], id);
         indexAdd(field, text, id);
@@ -500,25 +546,49 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
 // ---- adding, committing, deleting ----
 
 void CdbTable::addNew() {
-    endEdit();
-    const auto id = static_cast<std::uint32_t>(records_.size());
     Record r;
     r.cells.resize(fields_.size());
     r.numbers.resize(numberCount_);
-    records_.push_back(std::move(r));
+    const std::uint32_t id = append(std::move(r));
+    *pending_ = Pending{true, true, id, {}};
+}
+
+void CdbTable::appendRecord(std::vector<std::string> cells) {
+    Record r;
+    r.numbers.resize(numberCount_);
+    cells.resize(fields_.size());
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        std::string& text = cells[f];
+        if (numberSlot_[f] != kNoSlot) {
+            const std::optional<float> number = parseNumber(text);
+            r.numbers[numberSlot_[f]] = number;
+            text = number ? calc::formatWhole(*number) : std::string();
+        } else if (text.size() > fields_[f].maxLength) {
+            text.clear();
+        }
+    }
+    r.cells = std::move(cells);
+    append(std::move(r)); // stored at once: nothing to take back
+}
+
+std::uint32_t CdbTable::append(Record record) {
+    endEdit();
+    const auto id = static_cast<std::uint32_t>(records_.size());
+    records_.push_back(std::move(record));
     unsortedMark_.push_back(0);
+    ++changes_;
     if (sortedValid_) {
         unsortedMark_[id] = 1; // merged into the sort order at the next rebuild
         unsorted_.push_back(id);
     }
     ++live_;
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        indexAdd(f, {}, id);
+        indexAdd(f, records_[id].cells[f], id);
     view_.push_back(id);
     viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
     ++visible_;
     pos_ = view_.size() - 1;
-    *pending_ = Pending{true, true, id, {}};
+    return id;
 }
 
 void CdbTable::beginEdit(std::uint32_t id) {
@@ -562,6 +632,7 @@ void CdbTable::cancelUpdate() {
         return;
     }
     Record& r = records_[p.id];
+    ++changes_;
     for (auto& s : p.saved) {
         sortFieldChanged(p.id, s.field);
         indexRemove(s.field, r.cells[s.field], p.id);
@@ -586,6 +657,7 @@ void CdbTable::removeRecord(std::uint32_t id) {
         indexRemove(f, r.cells[f], id);
     r.removed = true;
     removedSinceSort_ = true;
+    ++changes_;
     r.cells = {};
     r.numbers = {};
     --live_;
