@@ -1,9 +1,10 @@
 // The window side of the loan engine: the six "=" buttons, the loan amount kept up to date, the
 // down-type conversion, the interest-only box and the additional inputs.
 #include "app/additional_inputs_dialog.h"
-#include "app/main_fields.h"
+#include "app/loan_form.h"
 #include "app/main_window.h"
 #include "platform/qt_text.h"
+#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 namespace rova::app {
@@ -12,11 +13,11 @@ using platform::fromQString;
 using platform::toQString;
 
 void Main::withEngine(const std::function<void()>& work) {
-    fields_ = readLoanFields(*ui_, additional_);
+    fields_ = ui_->loanForm->loanFields(additional_);
     work();
     // Written from a copy: each write runs change handlers that read the fields again.
     const calc::LoanFields result = fields_;
-    writeLoanFields(result, *ui_, [this](QString AdditionalInputs::*field, const QString& value) {
+    ui_->loanForm->setLoanFields(result, [this](QString AdditionalInputs::*field, const QString& value) {
         setAdditional(field, value);
     });
 }
@@ -31,35 +32,35 @@ void Main::solve(calc::Unknown unknown) {
 }
 
 void Main::updateLoanAmount() {
-    fields_.txtPrice = fromQString(ui_->txtPrice->text());
-    fields_.txtDown = fromQString(ui_->txtDown->text());
-    fields_.cboDown = fromQString(ui_->cboDown->currentText());
+    fields_.txtPrice = fromQString(formUi().txtPrice->text());
+    fields_.txtDown = fromQString(formUi().txtDown->text());
+    fields_.cboDown = fromQString(formUi().cboDown->currentText());
     engine_.updateLoanAmount();
     const QString prin = toQString(fields_.txtPrin);
-    if (ui_->txtPrin->text() != prin)
-        ui_->txtPrin->setText(prin);
+    if (formUi().txtPrin->text() != prin)
+        formUi().txtPrin->setText(prin);
 }
 
 void Main::onDownTypeChanged() {
-    const std::string newType = fromQString(ui_->cboDown->currentText());
+    const std::string newType = fromQString(formUi().cboDown->currentText());
     bool converted = false;
     withEngine(
         [&] { converted = engine_.changeDownType(newType, fromQString(downTypeShown_), session_.ready()); });
     if (converted) {
-        downTypeShown_ = ui_->cboDown->currentText();
+        downTypeShown_ = formUi().cboDown->currentText();
         changeMode(EditMode::Edit);
     }
-    fieldChanged(ui_->cboDown->currentText(), session_.saved().downType);
+    fieldChanged(formUi().cboDown->currentText(), session_.saved().downType);
 }
 
 void Main::onInterestOnlyClicked() {
-    withEngine([this] { engine_.setInterestOnly(ui_->chkIntOnly->isChecked()); });
-    ui_->cmdLengthCalc->setVisible(!ui_->chkIntOnly->isChecked());
+    withEngine([this] { engine_.setInterestOnly(formUi().chkIntOnly->isChecked()); });
+    formUi().cmdLengthCalc->setVisible(!formUi().chkIntOnly->isChecked());
 }
 
 void Main::onAdditionalClicked() {
     const std::optional<calc::LoanFields> edited =
-        AdditionalInputsDialog::edit(readLoanFields(*ui_, additional_), this);
+        AdditionalInputsDialog::edit(ui_->loanForm->loanFields(additional_), this);
     if (!edited)
         return;
     using A = AdditionalInputs;

@@ -1,6 +1,5 @@
-// The main window's fields as the engine sees them, and the stored forms of a record's unit fields:
-// reading the loan fields out of the form into LoanFields and writing changed texts back, and the
-// small conversions between what a record stores and what the fields show.
+// The stored forms of a record's unit fields and the small conversions between what a record stores
+// and what the loan form shows, and the additional inputs the window keeps beside the form.
 #pragma once
 
 #include "calc/loan_terms.h"
@@ -11,10 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-namespace Ui {
-class Main;
-}
 
 namespace rova::app {
 
@@ -45,12 +40,5 @@ struct AdditionalInputs {
 };
 // Sets one additional input, running the window's change handling when the value changes.
 using AdditionalSetter = std::function<void(QString AdditionalInputs::*field, const QString& value)>;
-
-// The loan fields, list selections, start date and interest-only box of the form, and the additional
-// inputs, as engine text.
-calc::LoanFields readLoanFields(const Ui::Main& ui, const AdditionalInputs& additional);
-// Writes back every loan text that differs from what the window holds, the loan amount last; each
-// change runs the field's own change handling.
-void writeLoanFields(const calc::LoanFields& fields, Ui::Main& ui, const AdditionalSetter& setAdditional);
 
 } // namespace rova::app

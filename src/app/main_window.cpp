@@ -1,10 +1,11 @@
 #include "main_window.h"
 
-#include "app/typing_filter.h"
+#include "app/loan_form.h"
 #include "platform/keyboard_state.h"
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/failure.h"
+#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -49,31 +50,29 @@ void Main::guarded(const char* activity, const std::function<void()>& work) {
 }
 
 void Main::setUpFields() {
-    // Input limits: the widths of the record's fields; the name box holds what the Name field holds.
-    auto width = [this](const char* field) {
-        for (int row = 1; row <= catalogue_.fieldCount(); ++row)
-            if (catalogue_.fieldName(row) == field)
-                return catalogue_.width(row);
-        return 0;
-    };
-    auto* name = new TypingFilter(ui_->txtName, width("Name"));
-    name->setEnterMovesTo(ui_->txtPrice);
-    struct Amount {
-        QLineEdit* edit;
-        const char* field;
-        QWidget* next;
-    };
-    const Amount amounts[] = {
-        {ui_->txtPrice, "Price", ui_->txtDown}, {ui_->txtDown, "Down", ui_->txtAPR},
-        {ui_->txtAPR, "APR", ui_->txtLength},   {ui_->txtLength, "Length", ui_->txtPmt},
-        {ui_->txtPmt, "Pmt", ui_->txtBalloon},  {ui_->txtBalloon, "Balloon", ui_->cmdAdditional}};
-    for (const Amount& a : amounts) {
-        auto* filter = new TypingFilter(a.edit, width(a.field), &TypingFilter::amountChar);
-        filter->setEnterMovesTo(a.next);
-    }
-    ui_->txtNote->setMaxLength(width("Note"));
+    ui_->loanForm->setFieldWidths(catalogue_);
+    // The tab order runs through the form's fields (the form keeps their order), then the list and
+    // the buttons.
+    QWidget* const chain[] = {ui_->loanForm->lastInTabOrder(),
+                              ui_->lstAll,
+                              ui_->cmdNew,
+                              ui_->cmdDupe,
+                              ui_->cmdDelete,
+                              ui_->cmdNewSave,
+                              ui_->cmdNewCancel,
+                              ui_->cmdAmort};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
     ui_->lstAll->setModel(&list_);
     ui_->lstAll->setUniformItemSizes(true); // one line of text each: no per-row measuring
+}
+
+Ui::LoanForm& Main::formUi() {
+    return ui_->loanForm->widgets();
+}
+
+const Ui::LoanForm& Main::formUi() const {
+    return ui_->loanForm->widgets();
 }
 
 void Main::setUpStatusBar() {
@@ -119,21 +118,21 @@ void Main::connectSignals() {
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit, saved] { fieldChanged(edit->text(), session_.saved().*saved); });
     };
-    compare(ui_->txtName, &SavedFields::name);
-    compare(ui_->txtPmt, &SavedFields::payment);
-    compare(ui_->txtLength, &SavedFields::length);
-    compare(ui_->txtBalloon, &SavedFields::balloon);
-    connect(ui_->txtNote, &QPlainTextEdit::textChanged, this,
-            [this] { fieldChanged(ui_->txtNote->storedText(), session_.saved().note); });
-    for (auto [edit, saved] :
-         {std::pair{ui_->txtPrice, &SavedFields::price}, std::pair{ui_->txtDown, &SavedFields::down}}) {
+    compare(formUi().txtName, &SavedFields::name);
+    compare(formUi().txtPmt, &SavedFields::payment);
+    compare(formUi().txtLength, &SavedFields::length);
+    compare(formUi().txtBalloon, &SavedFields::balloon);
+    connect(formUi().txtNote, &QPlainTextEdit::textChanged, this,
+            [this] { fieldChanged(formUi().txtNote->storedText(), session_.saved().note); });
+    for (auto [edit, saved] : {std::pair{formUi().txtPrice, &SavedFields::price},
+                               std::pair{formUi().txtDown, &SavedFields::down}}) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit, saved] {
             updateLoanAmount();
             fieldChanged(edit->text(), session_.saved().*saved);
         });
     }
-    connect(ui_->txtAPR, &QLineEdit::textChanged, this, [this] {
-        if (session_.ready() && !ui_->txtAPR->text().isEmpty())
+    connect(formUi().txtAPR, &QLineEdit::textChanged, this, [this] {
+        if (session_.ready() && !formUi().txtAPR->text().isEmpty())
             changeMode(EditMode::Edit);
     });
     // A click on a list entry runs the same handler as a change of the list, also when it picks the
@@ -142,31 +141,27 @@ void Main::connectSignals() {
         connect(combo, &QComboBox::currentIndexChanged, this, handler);
         connect(combo, &QComboBox::activated, this, handler);
     };
-    onComboChange(ui_->cboAPR, [this] {
+    onComboChange(formUi().cboAPR, [this] {
         if (session_.ready())
             changeMode(EditMode::Edit);
     });
-    onComboChange(ui_->cboLength,
-                  [this] { fieldChanged(ui_->cboLength->currentText(), session_.saved().lengthUnit); });
-    onComboChange(ui_->cboPmt,
-                  [this] { fieldChanged(ui_->cboPmt->currentText(), session_.saved().paymentFrequency); });
-    onComboChange(ui_->cboDown, [this] { onDownTypeChanged(); });
-    connect(ui_->dtDate0, &StartDateEdit::dateChanged, this,
-            [this] { fieldChanged(ui_->dtDate0->text(), session_.saved().date); });
-    connect(ui_->dtDate0, &StartDateEdit::hasDateChanged, this, [this] {
+    onComboChange(formUi().cboLength,
+                  [this] { fieldChanged(formUi().cboLength->currentText(), session_.saved().lengthUnit); });
+    onComboChange(formUi().cboPmt, [this] {
+        fieldChanged(formUi().cboPmt->currentText(), session_.saved().paymentFrequency);
+    });
+    onComboChange(formUi().cboDown, [this] { onDownTypeChanged(); });
+    connect(formUi().dtDate0, &StartDateEdit::dateChanged, this,
+            [this] { fieldChanged(formUi().dtDate0->text(), session_.saved().date); });
+    connect(formUi().dtDate0, &StartDateEdit::hasDateChanged, this, [this] {
         if (session_.ready())
             changeMode(EditMode::Edit);
     });
 
     // Calculations.
-    connect(ui_->cmdPmtCalc, &QPushButton::clicked, this, [this] { solve(calc::Unknown::Payment); });
-    connect(ui_->cmdAPRCalc, &QPushButton::clicked, this, [this] { solve(calc::Unknown::Rate); });
-    connect(ui_->cmdLengthCalc, &QPushButton::clicked, this, [this] { solve(calc::Unknown::Length); });
-    connect(ui_->cmdPriceCalc, &QPushButton::clicked, this, [this] { solve(calc::Unknown::Price); });
-    connect(ui_->cmdDownCalc, &QPushButton::clicked, this, [this] { solve(calc::Unknown::Down); });
-    connect(ui_->cmdBalloonCalc, &QPushButton::clicked, this, [this] { solve(calc::Unknown::Balloon); });
-    connect(ui_->chkIntOnly, &QCheckBox::clicked, this, &Main::onInterestOnlyClicked);
-    connect(ui_->cmdAdditional, &QPushButton::clicked, this, &Main::onAdditionalClicked);
+    connect(ui_->loanForm, &LoanForm::solveRequested, this, &Main::solve);
+    connect(ui_->loanForm, &LoanForm::interestOnlyClicked, this, &Main::onInterestOnlyClicked);
+    connect(ui_->loanForm, &LoanForm::additionalClicked, this, &Main::onAdditionalClicked);
 }
 
 } // namespace rova::app

@@ -3,7 +3,8 @@
 // loan table and the preferences table from start-up to the end of the process.
 //
 // The implementation is split by concern:
-//   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels)
+//   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels, the
+//                      fields and the "=" buttons are LoanForm)
 //   main_startup.cpp   the start sequence
 //   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files
 //   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
@@ -45,8 +46,9 @@
 #include <string>
 
 namespace Ui {
+class LoanForm;
 class Main;
-}
+} // namespace Ui
 
 namespace rova::app {
 
@@ -152,6 +154,10 @@ private:
     // The watch found the synchronisation's progress window: the window closes without questions.
     void onSynchronisationStarted();
     void setBusy(bool busy);
+
+    // The field widgets of the loan form.
+    Ui::LoanForm& formUi();
+    const Ui::LoanForm& formUi() const;
 
     // The list and the fields (record_list.cpp).
     int currentListRow() const;

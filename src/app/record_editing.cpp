@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 #include "store/loan_table.h"
 #include "store/record_rules.h"
+#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QScopedValueRollback>
@@ -46,34 +47,34 @@ void Main::setAdditional(QString AdditionalInputs::*field, const QString& value)
 }
 
 std::string Main::dateText() const {
-    return fromQString(ui_->dtDate0->text());
+    return fromQString(formUi().dtDate0->text());
 }
 
 void Main::saveFieldValues() {
     SavedFields saved;
     saved.key = toQString(session_.identity().key);
-    saved.name = ui_->txtName->text();
-    saved.price = ui_->txtPrice->text();
-    saved.down = ui_->txtDown->text();
-    saved.length = ui_->txtLength->text();
-    saved.payment = ui_->txtPmt->text();
-    saved.balloon = ui_->txtBalloon->text();
+    saved.name = formUi().txtName->text();
+    saved.price = formUi().txtPrice->text();
+    saved.down = formUi().txtDown->text();
+    saved.length = formUi().txtLength->text();
+    saved.payment = formUi().txtPmt->text();
+    saved.balloon = formUi().txtBalloon->text();
     saved.points = additional_.points;
     saved.closing = additional_.closing;
     saved.pmi = additional_.pmi;
     saved.tax = additional_.tax;
     saved.insurance = additional_.insurance;
-    saved.note = ui_->txtNote->storedText();
-    saved.downType = ui_->cboDown->currentText();
-    saved.lengthUnit = ui_->cboLength->currentText();
-    saved.paymentFrequency = ui_->cboPmt->currentText();
+    saved.note = formUi().txtNote->storedText();
+    saved.downType = formUi().cboDown->currentText();
+    saved.lengthUnit = formUi().cboLength->currentText();
+    saved.paymentFrequency = formUi().cboPmt->currentText();
     saved.closingType = additional_.closingType;
     saved.taxType = additional_.taxType;
     saved.insuranceType = additional_.insuranceType;
     saved.pmiType = additional_.pmiType;
-    saved.date = ui_->dtDate0->text();
+    saved.date = formUi().dtDate0->text();
     session_.setSaved(std::move(saved));
-    downTypeShown_ = ui_->cboDown->currentText();
+    downTypeShown_ = formUi().cboDown->currentText();
 }
 
 void Main::onNewClicked() {
@@ -89,20 +90,20 @@ void Main::onNewClicked() {
         session_.setIdentity(RecordIdentity{});
         if (copying_) {
             // Every field counts as changed, so the copy is saved whole as a new record.
-            ui_->txtName->setText(ui_->txtName->text() + QStringLiteral(" - Copy"));
+            formUi().txtName->setText(formUi().txtName->text() + QStringLiteral(" - Copy"));
             session_.forgetSaved();
         } else {
             clearFields();
             saveFieldValues();
-            ui_->cboDown->setCurrentIndex(0);
-            ui_->cboAPR->setCurrentIndex(1);
-            ui_->cboLength->setCurrentIndex(2);
-            ui_->cboPmt->setCurrentIndex(3);
+            formUi().cboDown->setCurrentIndex(0);
+            formUi().cboAPR->setCurrentIndex(1);
+            formUi().cboLength->setCurrentIndex(2);
+            formUi().cboPmt->setCurrentIndex(3);
         }
         copying_ = false;
         changeMode(EditMode::Add);
         session_.makeNew();
-        ui_->txtName->setFocus();
+        formUi().txtName->setFocus();
     });
     session_.setReady(true);
 }
@@ -118,24 +119,24 @@ store::LoanRecord Main::formRecord() const {
     r.recId = session_.identity().recId;
     r.status = store::RecordStatus::fromText(session_.identity().status);
     r.key = fromQString(session_.saved().key);
-    r.name = text(ui_->txtName);
-    r.note = fromQString(ui_->txtNote->storedText());
-    r.price = text(ui_->txtPrice);
-    r.down = text(ui_->txtDown);
-    r.prin = text(ui_->txtPrin);
-    r.length = text(ui_->txtLength);
-    r.pmt = text(ui_->txtPmt);
-    r.apr = text(ui_->txtAPR);
-    r.balloon = text(ui_->txtBalloon);
+    r.name = text(formUi().txtName);
+    r.note = fromQString(formUi().txtNote->storedText());
+    r.price = text(formUi().txtPrice);
+    r.down = text(formUi().txtDown);
+    r.prin = text(formUi().txtPrin);
+    r.length = text(formUi().txtLength);
+    r.pmt = text(formUi().txtPmt);
+    r.apr = text(formUi().txtAPR);
+    r.balloon = text(formUi().txtBalloon);
     r.closing = fromQString(additional_.closing);
     r.points = fromQString(additional_.points);
     r.tax = joinTypedAmount(fromQString(additional_.taxType), fromQString(additional_.tax));
     r.ins = joinTypedAmount(fromQString(additional_.insuranceType), fromQString(additional_.insurance));
     r.pmi = joinTypedAmount(fromQString(additional_.pmiType), fromQString(additional_.pmi));
-    r.downType = inParentheses(text(ui_->cboDown));
-    r.lengthType = inParentheses(text(ui_->cboLength));
-    r.pmtType = inParentheses(text(ui_->cboPmt));
-    r.uscan = text(ui_->cboAPR);
+    r.downType = inParentheses(text(formUi().cboDown));
+    r.lengthType = inParentheses(text(formUi().cboLength));
+    r.pmtType = inParentheses(text(formUi().cboPmt));
+    r.uscan = text(formUi().cboAPR);
     r.closingType = inParentheses(fromQString(additional_.closingType));
     r.date = dateText();
     return r;

@@ -5,6 +5,7 @@
 #include "calc/units.h"
 #include "platform/qt_text.h"
 #include "store/record_rules.h"
+#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QScopedValueRollback>
@@ -130,17 +131,17 @@ void Main::showFields() {
     auto value = [this](const char* field) { return loans_.value(std::string_view(field)); };
     auto setText = [](QLineEdit* edit, const std::string& text) { edit->setText(toQString(text)); };
     session_.setIdentity({value("REC_ID"), value("STATUS"), value("Key")});
-    setText(ui_->txtName, value("Name"));
-    setText(ui_->txtPrice, value("Price"));
-    setText(ui_->txtDown, value("Down"));
-    selectEntry(ui_->cboDown, entryInParentheses(value("DownType"), calc::AmountType::items));
-    setText(ui_->txtAPR, value("APR"));
-    setText(ui_->txtLength, value("Length"));
-    selectEntry(ui_->cboLength, entryInParentheses(value("LengthType"), calc::LengthUnit::items));
-    setText(ui_->txtPmt, value("Pmt"));
-    selectEntry(ui_->cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
-    setText(ui_->txtBalloon, value("Balloon"));
-    ui_->dtDate0->setYmd(storedDate(value("Date")));
+    setText(formUi().txtName, value("Name"));
+    setText(formUi().txtPrice, value("Price"));
+    setText(formUi().txtDown, value("Down"));
+    selectEntry(formUi().cboDown, entryInParentheses(value("DownType"), calc::AmountType::items));
+    setText(formUi().txtAPR, value("APR"));
+    setText(formUi().txtLength, value("Length"));
+    selectEntry(formUi().cboLength, entryInParentheses(value("LengthType"), calc::LengthUnit::items));
+    setText(formUi().txtPmt, value("Pmt"));
+    selectEntry(formUi().cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
+    setText(formUi().txtBalloon, value("Balloon"));
+    formUi().dtDate0->setYmd(storedDate(value("Date")));
     auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
         setAdditional(field, toQString(text));
     };
@@ -156,9 +157,9 @@ void Main::showFields() {
             setAdditionalText(members.second, split->amount);
         }
     }
-    ui_->txtNote->setStoredText(toQString(value("Note")));
+    formUi().txtNote->setStoredText(toQString(value("Note")));
     setAdditionalText(&AdditionalInputs::points, value("Points"));
-    selectEntry(ui_->cboAPR, value("USCAN"));
+    selectEntry(formUi().cboAPR, value("USCAN"));
     if (const auto split = splitTypedAmount(value("PMI"))) {
         setAdditionalText(&AdditionalInputs::pmiType, split->type);
         setAdditionalText(&AdditionalInputs::pmi, split->amount);
@@ -167,17 +168,17 @@ void Main::showFields() {
 }
 
 void Main::clearFields() {
-    for (QLineEdit* edit : {ui_->txtName, ui_->txtPrice, ui_->txtDown, ui_->txtPrin, ui_->txtLength,
-                            ui_->txtPmt, ui_->txtBalloon})
+    for (QLineEdit* edit : {formUi().txtName, formUi().txtPrice, formUi().txtDown, formUi().txtPrin,
+                            formUi().txtLength, formUi().txtPmt, formUi().txtBalloon})
         edit->clear();
     // The additional amounts are emptied; their types stay as they were.
     for (QString AdditionalInputs::*field :
          {&AdditionalInputs::points, &AdditionalInputs::closing, &AdditionalInputs::tax,
           &AdditionalInputs::insurance, &AdditionalInputs::pmi})
         setAdditional(field, QString());
-    ui_->txtNote->setStoredText(QString());
-    ui_->dtDate0->clear();
-    for (QComboBox* combo : {ui_->cboDown, ui_->cboAPR, ui_->cboLength, ui_->cboPmt})
+    formUi().txtNote->setStoredText(QString());
+    formUi().dtDate0->clear();
+    for (QComboBox* combo : {formUi().cboDown, formUi().cboAPR, formUi().cboLength, formUi().cboPmt})
         combo->setCurrentIndex(0);
     session_.setIdentity(RecordIdentity{});
 }

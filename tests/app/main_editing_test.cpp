@@ -185,6 +185,33 @@ TEST_F(MainEditing, KeyRulesOfTheFields) {
     EXPECT_TRUE(name->text().startsWith(QStringLiteral("O'B-")));
 }
 
+TEST_F(MainEditing, TabRunsThroughTheFieldsThenTheListAndButtonsAndBack) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    // Save and Cancel are hidden outside an edit and Amortize is not yet enabled, so the tab passes them
+    // by.
+    const char* order[] = {"txtName",       "txtPrice",   "cmdPriceCalc",  "txtDown",        "cboDown",
+                           "cmdDownCalc",   "txtPrin",    "txtAPR",        "cboAPR",         "cmdAPRCalc",
+                           "txtLength",     "cboLength",  "cmdLengthCalc", "chkIntOnly",     "txtPmt",
+                           "cboPmt",        "cmdPmtCalc", "txtBalloon",    "cmdBalloonCalc", "dtDate0",
+                           "cmdAdditional", "txtNote",    "lstAll",        "cmdNew",         "cmdDupe",
+                           "cmdDelete",     "txtName"};
+    auto within = [this](const char* name) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == find(name) || find(name)->isAncestorOf(focus));
+    };
+    find(order[0])->setFocus();
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        // The start date is a compound field: the tab passes its box and its date before leaving.
+        for (int step = 0; step < 3 && within(order[i]); ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(within(order[i + 1]))
+            << order[i] << " -> " << (focus ? focus->objectName().toStdString() : "none");
+    }
+}
+
 TEST_F(MainEditing, SaveDerivesUniqueKeysAndStatuses) {
     startWith({{"0x00A10001", "0x0000", "Smith"}, {"0x00A10002", "0x0002", "Jones"}});
     click("cmdNew");

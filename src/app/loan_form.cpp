@@ -1,0 +1,130 @@
+#include "loan_form.h"
+
+#include "app/typing_filter.h"
+#include "exchange/field_catalogue.h"
+#include "platform/qt_text.h"
+#include "ui_loan_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <array>
+#include <utility>
+
+namespace rova::app {
+
+using platform::fromQString;
+using platform::toQString;
+
+namespace {
+
+std::string text(const QLineEdit* edit) {
+    return fromQString(edit->text());
+}
+std::string text(const QComboBox* combo) {
+    return fromQString(combo->currentText());
+}
+
+void setText(QLineEdit* edit, const std::string& value) {
+    const QString shown = toQString(value);
+    if (edit->text() != shown)
+        edit->setText(shown);
+}
+
+} // namespace
+
+LoanForm::LoanForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::LoanForm>()) {
+    ui_->setupUi(this);
+    const std::pair<QPushButton*, calc::Unknown> solveButtons[] = {
+        {ui_->cmdPmtCalc, calc::Unknown::Payment},   {ui_->cmdAPRCalc, calc::Unknown::Rate},
+        {ui_->cmdLengthCalc, calc::Unknown::Length}, {ui_->cmdPriceCalc, calc::Unknown::Price},
+        {ui_->cmdDownCalc, calc::Unknown::Down},     {ui_->cmdBalloonCalc, calc::Unknown::Balloon}};
+    for (const auto& [button, unknown] : solveButtons)
+        connect(button, &QPushButton::clicked, this, [this, u = unknown] { emit solveRequested(u); });
+    connect(ui_->chkIntOnly, &QCheckBox::clicked, this, &LoanForm::interestOnlyClicked);
+    connect(ui_->cmdAdditional, &QPushButton::clicked, this, &LoanForm::additionalClicked);
+}
+
+LoanForm::~LoanForm() = default;
+
+void LoanForm::setFieldWidths(const exchange::FieldCatalogue& catalogue) {
+    auto width = [&catalogue](const char* field) {
+        for (int row = 1; row <= catalogue.fieldCount(); ++row)
+            if (catalogue.fieldName(row) == field)
+                return catalogue.width(row);
+        return 0;
+    };
+    auto* name = new TypingFilter(ui_->txtName, width("Name"));
+    name->setEnterMovesTo(ui_->txtPrice);
+    struct Amount {
+        QLineEdit* edit;
+        const char* field;
+        QWidget* next;
+    };
+    const Amount amounts[] = {
+        {ui_->txtPrice, "Price", ui_->txtDown}, {ui_->txtDown, "Down", ui_->txtAPR},
+        {ui_->txtAPR, "APR", ui_->txtLength},   {ui_->txtLength, "Length", ui_->txtPmt},
+        {ui_->txtPmt, "Pmt", ui_->txtBalloon},  {ui_->txtBalloon, "Balloon", ui_->cmdAdditional}};
+    for (const Amount& a : amounts) {
+        auto* filter = new TypingFilter(a.edit, width(a.field), &TypingFilter::amountChar);
+        filter->setEnterMovesTo(a.next);
+    }
+    ui_->txtNote->setMaxLength(width("Note"));
+}
+
+calc::LoanFields LoanForm::loanFields(const AdditionalInputs& additional) const {
+    calc::LoanFields f;
+    f.txtPrice = text(ui_->txtPrice);
+    f.txtDown = text(ui_->txtDown);
+    f.txtPrin = text(ui_->txtPrin);
+    f.txtAPR = text(ui_->txtAPR);
+    f.txtLength = text(ui_->txtLength);
+    f.txtPmt = text(ui_->txtPmt);
+    f.txtBalloon = text(ui_->txtBalloon);
+    f.cboDown = text(ui_->cboDown);
+    f.cboAPR = text(ui_->cboAPR);
+    f.cboLength = text(ui_->cboLength);
+    f.cboPmt = text(ui_->cboPmt);
+    f.txtTax = fromQString(additional.tax);
+    f.txtTaxType = fromQString(additional.taxType);
+    f.txtIns = fromQString(additional.insurance);
+    f.txtInsType = fromQString(additional.insuranceType);
+    f.txtPMI = fromQString(additional.pmi);
+    f.txtPMIType = fromQString(additional.pmiType);
+    f.txtPoints = fromQString(additional.points);
+    f.txtClosing = fromQString(additional.closing);
+    f.txtClosingType = fromQString(additional.closingType);
+    f.dtDate0 = ui_->dtDate0->ymd();
+    f.chkIntOnly = ui_->chkIntOnly->isChecked();
+    return f;
+}
+
+void LoanForm::setLoanFields(const calc::LoanFields& f, const AdditionalSetter& setAdditional) {
+    const std::array<std::pair<QString AdditionalInputs::*, const std::string*>, 6> additional{{
+        {&AdditionalInputs::tax, &f.txtTax},
+        {&AdditionalInputs::taxType, &f.txtTaxType},
+        {&AdditionalInputs::insurance, &f.txtIns},
+        {&AdditionalInputs::insuranceType, &f.txtInsType},
+        {&AdditionalInputs::pmi, &f.txtPMI},
+        {&AdditionalInputs::pmiType, &f.txtPMIType},
+    }};
+    for (const auto& [field, value] : additional)
+        setAdditional(field, toQString(*value));
+    const std::array<std::pair<QLineEdit*, const std::string*>, 6> texts{{
+        {ui_->txtPrice, &f.txtPrice},
+        {ui_->txtDown, &f.txtDown},
+        {ui_->txtAPR, &f.txtAPR},
+        {ui_->txtLength, &f.txtLength},
+        {ui_->txtPmt, &f.txtPmt},
+        {ui_->txtBalloon, &f.txtBalloon},
+    }};
+    for (const auto& [edit, value] : texts)
+        setText(edit, *value);
+    setAdditional(&AdditionalInputs::points, toQString(f.txtPoints));
+    setText(ui_->txtPrin, f.txtPrin);
+}
+
+QWidget* LoanForm::lastInTabOrder() const {
+    return ui_->txtNote;
+}
+
+} // namespace rova::app
