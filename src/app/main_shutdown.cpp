@@ -2,33 +2,15 @@
 // the program when a HotSync starts. A save that fails is never silent, and a data file that another
 // program changed since it was loaded is never overwritten without asking.
 #include "app/main_window.h"
-#include "platform/qt_text.h"
 #include "platform/window_position.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <filesystem>
 #include <system_error>
 
 namespace rova::app {
-
-namespace {
-
-constexpr const char* kCrLf2 = "\r\n\r\n";
-
-std::string pathText(const std::filesystem::path& path) {
-    return platform::fromQString(platform::pathToQString(path));
-}
-
-std::string failuresText(const store::SaveReport& report) {
-    std::string text =
-        report.failures.size() > 1 ? "These files could not be saved:" : "This file could not be saved:";
-    for (const store::SaveFailure& f : report.failures)
-        text += kCrLf2 + pathText(f.file) + "\r\n" + f.error;
-    return text;
-}
-
-} // namespace
 
 void Main::setBusy(bool busy) {
     if (busy) {
@@ -52,53 +34,12 @@ Answer Main::ask(const Message& message) {
     return answer;
 }
 
-store::ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
-    const std::string text =
-        std::string("Another program has changed this file since Tallyrate Rova loaded it:") + kCrLf2 +
-        pathText(file) + kCrLf2 + "Do you want to overwrite it with the data shown in Tallyrate Rova?" +
-        kCrLf2 +
-        "Yes: overwrite the file.\r\nNo: keep the other program's file (the data shown here is not written "
-        "to it).\r\nCancel: go back without saving.";
-    switch (ask({"Data File Changed", text, Buttons::YesNoCancel, Icon::Exclamation})) {
-    case Answer::Yes:
-        return store::ChangedFile::Overwrite;
-    case Answer::No:
-        return store::ChangedFile::KeepTheirs;
-    default:
-        return store::ChangedFile::GoBack;
-    }
-}
-
-Main::SaveOutcome Main::SaveDBs(SaveContext context) {
+SaveOutcome Main::SaveDBs(SaveContext context) {
     if (restoreDone_ || retrievedFromHandheld_)
         return SaveOutcome::NotSaved; // the files on disk are newer than the tables
-    if (!tablesLoaded_ || !files_) {
-        // The tables never came from their files: writing them would replace the user's data.
-        if (context == SaveContext::SaveAll)
-            ask({"Save Failed", "The data files were not loaded, so nothing was saved.", Buttons::Ok,
-                 Icon::Exclamation});
-        return SaveOutcome::NotSaved;
-    }
-    const store::SaveReport report =
-        files_->save(loans_, prefs_, [this](const auto& file) { return askChangedFile(file); });
-    if (report.wentBack)
-        return SaveOutcome::GoBack;
-    if (report.failures.empty())
-        return SaveOutcome::Saved;
-    if (context == SaveContext::SaveAll) {
-        ask({"Save Failed", failuresText(report) + kCrLf2 + "The file on disk was left as it was.",
-             Buttons::Ok, Icon::Exclamation});
-        return SaveOutcome::NotSaved;
-    }
-    // "No" is the safe answer: back to the window, nothing lost.
-    const std::string text =
-        failuresText(report) + kCrLf2 + "The file on disk was left as it was." + kCrLf2 +
-        "Do you want to quit without saving?" + kCrLf2 +
-        "Yes: quit; the changes since the last save are lost.\r\nNo: go back to Tallyrate "
-        "Rova, to try again or to back up your data elsewhere.";
-    return ask({"Save Failed", text, Buttons::YesNo, Icon::Exclamation}) == Answer::Yes
-               ? SaveOutcome::NotSaved
-               : SaveOutcome::GoBack;
+    if (!tablesLoaded_ || !files_)
+        return saveQuestions_.notLoaded(context);
+    return saveQuestions_.save(*files_, loans_, prefs_, context);
 }
 
 void Main::onSaveAllTriggered() {
@@ -136,11 +77,7 @@ void Main::closeEvent(QCloseEvent* event) {
     // to save it would write the old tables over the new files, so the question is not asked.
     const bool filesReplaced = restoreDone_ || retrievedFromHandheld_;
     if (ui_->cmdNewSave->isVisible() && !hotsyncDetected_ && !filesReplaced) {
-        const Answer answer = ask({"Changes Not Saved",
-                                   std::string("You have made changes that have not been saved.") + kCrLf2 +
-                                       "Do you want to go back and save changes?",
-                                   Buttons::YesNo, Icon::None});
-        if (answer != Answer::No) {
+        if (saveQuestions_.goBackToSaveChanges()) {
             event->ignore();
             return;
         }
@@ -167,15 +104,8 @@ void Main::closeEvent(QCloseEvent* event) {
     }
     deleteStubFiles();
     setBusy(false);
-    if (hotsyncDetected_) {
-        const std::string done = saved
-                                     ? "A hotsync operation has been detected and your data has been saved."
-                                     : "A hotsync operation has been detected. Your data could NOT be saved.";
-        ask({"Hotsync Detected",
-             std::string("Tallyrate Rova on the PC must be closed during the hotsync operation.") + kCrLf2 +
-                 done + kCrLf2 + "You may restart the software when the hotsync operation is complete.",
-             Buttons::Ok, Icon::None});
-    }
+    if (hotsyncDetected_)
+        saveQuestions_.tellSynchronisationClose(saved);
     closed_ = true;
     event->accept();
 }

@@ -22,7 +22,8 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
       reporter_(env, prompts), lockFolder_(std::move(lockFolder)),
       loans_(store::makeLoanTable(catalogue_.loanFields())), prefs_(store::makePrefsTable()),
       engine_(fields_, terms_), syncWatch_(
-                                    watch, [this] { return busy_ > 0 || dataCommand_; }, this) {
+                                    watch, [this] { return busy_ > 0 || dataCommand_; }, this),
+      saveQuestions_([this](const Message& message) { return ask(message); }) {
     ui_->setupUi(this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);
     setUpFields();

@@ -6,7 +6,8 @@
 //   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels, the
 //                      fields and the "=" buttons are LoanForm)
 //   main_startup.cpp   the start sequence
-//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files
+//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files (the messages
+//                      and questions about saving are SaveQuestions)
 //   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
 //                      Select All
 //   record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete
@@ -18,6 +19,7 @@
 #include "app/edit_session.h"
 #include "app/main_fields.h"
 #include "app/record_list_model.h"
+#include "app/save_questions.h"
 #include "app/status_panels.h"
 #include "app/sync_watch.h"
 #include "calc/loan_engine.h"
@@ -136,12 +138,6 @@ private:
     bool askPassword();
 
     // Shut-down and saving (main_shutdown.cpp).
-    enum class SaveContext { SaveAll, ShutDown };
-    enum class SaveOutcome {
-        Saved,    // both files written (or one kept as another program wrote it, as the user chose)
-        NotSaved, // a file could not be written; the user was told (and, at shut-down, chose to quit)
-        GoBack    // the user chose to go back to the window
-    };
     // Writes both tables (SaveDBs), asking about files changed by another program and telling the user
     // about any file that could not be written. After a restore or a retrieval it writes nothing.
     SaveOutcome SaveDBs(SaveContext context);
@@ -149,7 +145,6 @@ private:
     bool saveAll();
     // A message shown with the normal pointer, even in the middle of an operation.
     Answer ask(const Message& message);
-    store::ChangedFile askChangedFile(const std::filesystem::path& file);
     void deleteStubFiles();
     // The watch found the synchronisation's progress window: the window closes without questions.
     void onSynchronisationStarted();
@@ -220,6 +215,7 @@ private:
     calc::LoanEngine engine_;
 
     SyncWatch syncWatch_;
+    SaveQuestions saveQuestions_;
     std::unique_ptr<StatusPanels> panels_;
 
     EditSession session_;
