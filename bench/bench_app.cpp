@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 #include "exchange/field_catalogue.h"
 #include "generated_loans.h"
+#include "platform/settings_stores.h"
 #include "store/loan_table.h"
-#include "support/settings_stores.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -40,7 +40,7 @@ public:
     }
 };
 
-class NoWindows : public app::WindowWatch {
+class NoWindows : public platform::WindowWatch {
 public:
     bool topLevelWindowExists(const QString&) override { return false; }
 };
@@ -65,14 +65,14 @@ struct BenchWorld {
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(env.programFolder);
 
-        support::SettingsStores stores(env);
+        platform::SettingsStores stores(env);
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
-        for (const auto root : {support::RegRoot::CurrentUser, support::RegRoot::LocalMachine}) {
+        for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
             stores.EnsureRegKey(root, key);
             stores.SetRegValue(root, key, "install_type", QStringLiteral("Win"));
             stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
         }
-        stores.SetRegValue(support::RegRoot::CurrentUser, key, "data_path",
+        stores.SetRegValue(platform::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((data / "").string()));
 
         store::CdbTable loans = bench::generatedLoanTable(kRecords);

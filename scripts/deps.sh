@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need; does nothing when all are present.
+# Installs the Debian 12 packages the project needs; does nothing when all are present.
+#   deps.sh           everything: what the program needs to run, to build, and to test
+#   deps.sh --build   what it needs to run and to build (scripts/run.sh)
+#   deps.sh --run     only what the built program needs to run (Qt's runtime libraries, xcb, fonts)
 set -euo pipefail
-packages=(
+run_packages=(
+    libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libxcb1
+    fonts-liberation2
+)
+build_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+)
+test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    fonts-liberation2
     xvfb xauth xdotool
     dpkg-dev desktop-file-utils appstream
 )
+case "${1:-}" in
+--run) packages=("${run_packages[@]}") ;;
+--build) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
+"") packages=("${run_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [--run | --build]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,6 @@
 #include "frm_about.h"
 
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 #include "ui_frm_about.h"
 
 #include <QPushButton>
@@ -12,7 +12,7 @@ frmAbout::frmAbout(const std::vector<std::string>& lines, QWidget* parent)
     ui->setupUi(this);
     QStringList text;
     for (const std::string& line : lines)
-        text.append(support::toQString(line));
+        text.append(platform::toQString(line));
     ui->txtInfo->setPlainText(text.join(QLatin1Char('\n')));
     connect(ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     ui->cmdOK->setFocus();

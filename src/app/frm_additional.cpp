@@ -2,7 +2,7 @@
 
 #include "calc/additional_costs.h"
 #include "exchange/field_catalogue.h"
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 #include "typing_filter.h"
 #include "ui_frm_additional.h"
 
@@ -15,8 +15,8 @@ namespace rova::app {
 
 namespace {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 constexpr int kDollarItem = 0;
 constexpr int kPercentItem = 1;

@@ -1,8 +1,8 @@
 #include "frm_password.h"
 
+#include "platform/qt_text.h"
 #include "support/product.h"
 #include "support/prompts.h"
-#include "support/qt_text.h"
 #include "ui_frm_password.h"
 
 #include <QKeyEvent>
@@ -28,7 +28,7 @@ std::string frmPassword::ask(QWidget* parent) {
 }
 
 void frmPassword::confirm() {
-    entered_ = support::fromQString(ui->txtPassword->text());
+    entered_ = platform::fromQString(ui->txtPassword->text());
     accept();
 }
 

@@ -1,8 +1,8 @@
 #include "frm_preferences.h"
 
+#include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/prompts.h"
-#include "support/qt_text.h"
 #include "typing_filter.h"
 #include "ui_frm_preferences.h"
 
@@ -14,8 +14,8 @@ namespace rova::app {
 
 namespace {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 constexpr std::size_t kCurrency = 3;
 constexpr int kCurrencyLength = 2;

@@ -1,8 +1,8 @@
 #include "frm_set_password.h"
 
+#include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/prompts.h"
-#include "support/qt_text.h"
 #include "ui_frm_set_password.h"
 
 #include <QLineEdit>
@@ -32,7 +32,7 @@ frmSetPassword::frmSetPassword(store::CdbTable& prefs, std::string& storedPasswo
 frmSetPassword::~frmSetPassword() = default;
 
 void frmSetPassword::cmdPasswordOK_Click() {
-    const std::string current = support::fromQString(ui->txtCurrPW->text());
+    const std::string current = platform::fromQString(ui->txtCurrPW->text());
     if (current != storedPassword_) {
         prompts_.message(Message{kMismatchTitle, "The Current Password is not correct. Please try again.",
                                  Buttons::Ok, Icon::None});
@@ -40,8 +40,8 @@ void frmSetPassword::cmdPasswordOK_Click() {
         ui->txtCurrPW->setFocus();
         return;
     }
-    const std::string newPassword = support::fromQString(ui->txtNewPW_1->text());
-    if (newPassword != support::fromQString(ui->txtNewPW_0->text())) {
+    const std::string newPassword = platform::fromQString(ui->txtNewPW_1->text());
+    if (newPassword != platform::fromQString(ui->txtNewPW_0->text())) {
         prompts_.message(Message{kMismatchTitle,
                                  "New Password and Confirm New do not match. Please try again.", Buttons::Ok,
                                  Icon::None});

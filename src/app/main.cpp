@@ -2,7 +2,8 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
-#include "app/window_watch.h"
+#include "platform/system_environment.h"
+#include "platform/window_watch.h"
 #include "support/environment.h"
 #include "support/product.h"
 
@@ -24,9 +25,9 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
-    rova::Environment env = rova::systemEnvironment();
+    rova::Environment env = rova::platform::systemEnvironment();
     rova::app::QtPrompts prompts;
-    const std::unique_ptr<rova::app::WindowWatch> watch = rova::app::makeSystemWindowWatch();
+    const std::unique_ptr<rova::platform::WindowWatch> watch = rova::platform::makeSystemWindowWatch();
     rova::app::Main window(env, prompts, *watch);
     prompts.setWindow(&window);
     if (window.start() != rova::app::Main::StartResult::Running)

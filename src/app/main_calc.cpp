@@ -3,13 +3,13 @@
 #include "app/frm_additional.h"
 #include "app/main_fields.h"
 #include "app/main_window.h"
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 #include "ui_main_window.h"
 
 namespace rova::app {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 void Main::withEngine(const std::function<void()>& work) {
     fields_ = readLoanFields(*ui);

@@ -1,6 +1,6 @@
 #include "main_fields.h"
 
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QComboBox>
@@ -10,8 +10,8 @@
 
 namespace rova::app {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 std::optional<std::string_view> entryInParentheses(std::string_view stored,
                                                    std::span<const std::string_view> entries) {

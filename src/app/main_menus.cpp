@@ -6,9 +6,9 @@
 #include "app/main_window.h"
 #include "handheld/program_folder.h"
 #include "handheld/setup_install_type.h"
-#include "support/about_info.h"
-#include "support/settings_stores.h"
-#include "support/shell_helpers.h"
+#include "platform/about_info.h"
+#include "platform/settings_stores.h"
+#include "platform/shell_helpers.h"
 #include "support/text_encoding.h"
 #include "ui_main_window.h"
 
@@ -26,9 +26,9 @@ void Main::setUpMenus() {
     connect(ui->mnuReinstallHH, &QAction::triggered, this, &Main::mnuReinstallHH_Click);
     connect(ui->mnuManual, &QAction::triggered, this, &Main::mnuManual_Click);
     connect(ui->mnuWebsite, &QAction::triggered, this,
-            [this] { support::openProductWebSite(env_, prompts_, urlOpener_); });
+            [this] { platform::openProductWebSite(env_, prompts_, urlOpener_); });
     connect(ui->mnuDnldUpdate, &QAction::triggered, this,
-            [this] { support::openDownloadPage(env_, prompts_, urlOpener_); });
+            [this] { platform::openDownloadPage(env_, prompts_, urlOpener_); });
     connect(ui->mnuBackup, &QAction::triggered, this, &Main::mnuBackup_Click);
     connect(ui->mnuRestore, &QAction::triggered, this, &Main::mnuRestore_Click);
     connect(ui->mnuTransfer, &QAction::triggered, this, &Main::mnuTransfer_Click);
@@ -38,7 +38,7 @@ void Main::setUpMenus() {
 void Main::mnuManual_Click() {
     // The manual lies with the program's other shipped files: beside the program in a build, in the
     // package's data folder of an installation.
-    support::OpenHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
+    platform::openHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
 }
 
 void Main::mnuPreferences_Click() {
@@ -54,8 +54,8 @@ void Main::mnuPassword_Click() {
 }
 
 void Main::mnuAbout_Click() {
-    const support::SettingsStores stores(env_);
-    frmAbout dialog(support::aboutInfoLines(env_, stores), this);
+    const platform::SettingsStores stores(env_);
+    frmAbout dialog(platform::aboutInfoLines(env_, stores), this);
     dialog.exec();
 }
 

@@ -2,8 +2,8 @@
 // the program when a HotSync starts. A save that fails is never silent, and a data file that another
 // program changed since it was loaded is never overwritten without asking.
 #include "app/main_window.h"
-#include "support/qt_text.h"
-#include "support/window_position.h"
+#include "platform/qt_text.h"
+#include "platform/window_position.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kCrLf2 = "\r\n\r\n";
 
 std::string pathText(const std::filesystem::path& path) {
-    return support::fromQString(support::pathToQString(path));
+    return platform::fromQString(platform::pathToQString(path));
 }
 
 std::string failuresText(const store::SaveReport& report) {
@@ -147,8 +147,8 @@ void Main::closeEvent(QCloseEvent* event) {
     }
     if (ini_) {
         const QRect frame = geometry();
-        support::SaveWindowPosition(*ini_, {pos().x(), pos().y(), frame.width(), frame.height()},
-                                    isMinimized());
+        platform::saveWindowPosition(*ini_, {pos().x(), pos().y(), frame.width(), frame.height()},
+                                     isMinimized());
     }
     Timer1.stop();
     setBusy(true);
@@ -183,7 +183,7 @@ void Main::closeEvent(QCloseEvent* event) {
 void Main::Timer1_Timer() {
     if (busy_ > 0 || dataCommand_)
         return; // the window is in the middle of an operation: look again at the next tick
-    if (!watch_.topLevelWindowExists(QString::fromLatin1(kHotsyncWindowTitle)))
+    if (!watch_.topLevelWindowExists(QString::fromLatin1(platform::kHotsyncWindowTitle)))
         return;
     hotsyncDetected = true;
     Timer1.stop();

@@ -4,8 +4,8 @@
 #include "app/frm_splash.h"
 #include "app/main_window.h"
 #include "handheld/config_registry.h"
+#include "platform/window_position.h"
 #include "store/prefs_table.h"
-#include "support/window_position.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -24,8 +24,8 @@ handheld::SyncWatchSwitch watchSwitch(QTimer& timer) {
 } // namespace
 
 Main::StartResult Main::start() {
-    instance_ = std::make_unique<SingleInstance>(lockFolder_);
-    if (instance_->acquire() == SingleInstance::Outcome::AlreadyRunning) {
+    instance_ = std::make_unique<platform::SingleInstance>(lockFolder_);
+    if (instance_->acquire() == platform::SingleInstance::Outcome::AlreadyRunning) {
         prompts_.message({"Already Running", "Tallyrate is already running", Buttons::Ok, Icon::Exclamation});
         return StartResult::AlreadyRunning;
     }
@@ -100,14 +100,14 @@ void Main::applyInstallType() {
 }
 
 void Main::restorePosition() {
-    const support::RestoredPosition restored = support::RestoreWindowPosition(*ini_);
+    const platform::RestoredPosition restored = platform::restoreWindowPosition(*ini_);
     if (restored.failure) {
         reporter_.ReportError("loading", "", *restored.failure);
         return;
     }
     if (!restored.rect)
         return;
-    const support::WindowRect& r = restored.rect.value();
+    const platform::WindowRect& r = restored.rect.value();
     resize(r.width, r.height);
     // A position on no screen (a monitor since removed) would hide the window: it keeps its own.
     if (QGuiApplication::screenAt(QPoint(r.left + 20, r.top + 20)))

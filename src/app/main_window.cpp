@@ -1,10 +1,10 @@
 #include "main_window.h"
 
-#include "app/keyboard_state.h"
 #include "app/typing_filter.h"
+#include "platform/keyboard_state.h"
+#include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/failure.h"
-#include "support/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -16,9 +16,9 @@
 
 namespace rova::app {
 
-using support::toQString;
+using platform::toQString;
 
-Main::Main(Environment& env, Prompts& prompts, WindowWatch& watch, std::filesystem::path lockFolder,
+Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std::filesystem::path lockFolder,
            QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::Main>()), env_(env), prompts_(prompts), watch_(watch),
       reporter_(env, prompts), lockFolder_(std::move(lockFolder)),
@@ -135,7 +135,7 @@ void Main::updateClockPanels() {
 }
 
 void Main::updateKeyPanels() {
-    const KeyboardLocks locks = keyboardLocks();
+    const platform::KeyboardLocks locks = platform::keyboardLocks();
     panelCaps_->setEnabled(locks.capsLock.value_or(false));
     panelNum_->setEnabled(locks.numLock.value_or(false));
     panelIns_->setEnabled(insertMode_);

@@ -13,12 +13,13 @@
 //   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
 
-#include "app/single_instance.h"
-#include "app/window_watch.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
 #include "exchange/field_catalogue.h"
 #include "handheld/data_commands.h"
+#include "platform/shell_helpers.h"
+#include "platform/single_instance.h"
+#include "platform/window_watch.h"
 #include "store/cdb_table.h"
 #include "store/data_service.h"
 #include "store/loan_record.h"
@@ -26,7 +27,6 @@
 #include "support/error_report.h"
 #include "support/ini_file.h"
 #include "support/prompts.h"
-#include "support/shell_helpers.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -52,8 +52,9 @@ public:
     // Everything from outside comes in here: the folders, clock and splash duration (env, which the
     // first-run configuration completes with the data folder and the install type), the prompts, the
     // window-system watch and the folder of the one-instance lock.
-    Main(Environment& env, Prompts& prompts, WindowWatch& watch,
-         std::filesystem::path lockFolder = SingleInstance::defaultFolder(), QWidget* parent = nullptr);
+    Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch,
+         std::filesystem::path lockFolder = platform::SingleInstance::defaultFolder(),
+         QWidget* parent = nullptr);
     ~Main() override;
 
     enum class StartResult {
@@ -104,7 +105,7 @@ public:
     // The backup folder as the program holds it (Windows-1252).
     const std::string& backupFolderText() const { return backupFolder; }
     // How the Help menu's manual and web pages are opened; tests record the addresses instead.
-    void setUrlOpener(support::UrlOpener opener) { urlOpener_ = std::move(opener); }
+    void setUrlOpener(platform::UrlOpener opener) { urlOpener_ = std::move(opener); }
     // After a restore or a retrieval the files on disk are newer than the tables: shut-down does not
     // write them.
     void setRestoreDone() { restoreDone = true; }
@@ -198,10 +199,10 @@ private:
     std::unique_ptr<Ui::Main> ui;
     Environment& env_;
     Prompts& prompts_;
-    WindowWatch& watch_;
+    platform::WindowWatch& watch_;
     support::ErrorReporter reporter_;
     std::filesystem::path lockFolder_;
-    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<platform::SingleInstance> instance_;
     std::unique_ptr<support::IniFile> ini_;
     std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
@@ -239,7 +240,7 @@ private:
     std::string recordFilter = store::kRecordFilter;
     std::string storedPassword;
     std::string backupFolder;
-    support::UrlOpener urlOpener_ = support::desktopOpenUrl;
+    platform::UrlOpener urlOpener_ = platform::desktopOpenUrl;
 };
 
 } // namespace rova::app

@@ -1,6 +1,6 @@
 #include "qt_prompts.h"
 
-#include "support/qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,7 +15,7 @@ namespace {
 
 // Message texts break lines with CR LF; the message box wants "\n" alone.
 QString messageText(const std::string& cp1252) {
-    QString text = support::toQString(cp1252);
+    QString text = platform::toQString(cp1252);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -27,7 +27,7 @@ std::optional<std::filesystem::path> runFileDialog(QFileDialog& dialog) {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return std::nullopt;
-    return support::qStringToPath(chosen.front());
+    return platform::qStringToPath(chosen.front());
 }
 
 // Keeps a message box open against Escape and the close box until one of its buttons is pressed, as
@@ -58,11 +58,11 @@ private:
 void prepare(QFileDialog& dialog, const FileChoice& choice) {
     dialog.setObjectName(QStringLiteral("fileDialog"));
     if (!choice.startFolder.empty())
-        dialog.setDirectory(support::pathToQString(choice.startFolder));
+        dialog.setDirectory(platform::pathToQString(choice.startFolder));
     if (!choice.filter.empty())
-        dialog.setNameFilter(support::toQString(choice.filter));
+        dialog.setNameFilter(platform::toQString(choice.filter));
     if (!choice.fileName.empty())
-        dialog.selectFile(support::toQString(choice.fileName));
+        dialog.selectFile(platform::toQString(choice.fileName));
 }
 
 } // namespace
@@ -138,7 +138,7 @@ QWidget* QtPrompts::owner() const {
 }
 
 Answer QtPrompts::message(const Message& message) {
-    QMessageBox box(messageIcon(message.icon), support::toQString(message.title), messageText(message.text),
+    QMessageBox box(messageIcon(message.icon), platform::toQString(message.title), messageText(message.text),
                     standardButtons(message.buttons), owner());
     box.setObjectName(QStringLiteral("messageBox"));
     // The text is shown as written, never read as markup.
@@ -160,7 +160,7 @@ Answer QtPrompts::message(const Message& message) {
 }
 
 std::optional<std::filesystem::path> QtPrompts::openFile(const FileChoice& choice) {
-    QFileDialog dialog(owner(), support::toQString(choice.title));
+    QFileDialog dialog(owner(), platform::toQString(choice.title));
     prepare(dialog, choice);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -168,7 +168,7 @@ std::optional<std::filesystem::path> QtPrompts::openFile(const FileChoice& choic
 }
 
 std::optional<std::filesystem::path> QtPrompts::saveFile(const FileChoice& choice) {
-    QFileDialog dialog(owner(), support::toQString(choice.title));
+    QFileDialog dialog(owner(), platform::toQString(choice.title));
     prepare(dialog, choice);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -177,12 +177,12 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FileChoice& choic
 
 std::optional<std::filesystem::path> QtPrompts::chooseFolder(const std::string& prompt,
                                                              const std::filesystem::path& startFolder) {
-    QFileDialog dialog(owner(), support::toQString(prompt));
+    QFileDialog dialog(owner(), platform::toQString(prompt));
     dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (!startFolder.empty())
-        dialog.setDirectory(support::pathToQString(startFolder));
+        dialog.setDirectory(platform::pathToQString(startFolder));
     return runFileDialog(dialog);
 }
 

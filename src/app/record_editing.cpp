@@ -2,9 +2,9 @@
 // Delete, with the keys and synchronisation statuses they leave on the records.
 #include "app/main_fields.h"
 #include "app/main_window.h"
+#include "platform/qt_text.h"
 #include "store/loan_table.h"
 #include "store/record_rules.h"
-#include "support/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QSignalBlocker>
@@ -13,8 +13,8 @@
 
 namespace rova::app {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 namespace {
 

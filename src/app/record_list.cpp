@@ -3,8 +3,8 @@
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "calc/units.h"
+#include "platform/qt_text.h"
 #include "store/record_rules.h"
-#include "support/qt_text.h"
 #include "ui_main_window.h"
 
 #include <QSignalBlocker>
@@ -14,8 +14,8 @@
 
 namespace rova::app {
 
-using support::fromQString;
-using support::toQString;
+using platform::fromQString;
+using platform::toQString;
 
 namespace {
 

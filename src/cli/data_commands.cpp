@@ -1,15 +1,16 @@
 #include "data_commands.h"
 
 #include "exchange/field_catalogue.h"
+#include "platform/qt_text.h"
+#include "platform/settings_stores.h"
+#include "platform/system_environment.h"
 #include "store/cdb_table.h"
 #include "store/data_service.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 #include "support/environment.h"
 #include "support/product.h"
-#include "support/qt_text.h"
 #include "support/result.h"
-#include "support/settings_stores.h"
 #include "support/text_encoding.h"
 
 #include <ostream>
@@ -95,14 +96,14 @@ void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err) {
 } // namespace
 
 std::optional<std::filesystem::path> userDataFolder() {
-    const support::SettingsStores stores(systemEnvironment());
+    const platform::SettingsStores stores(platform::systemEnvironment());
     const QVariant value =
-        stores.GetRegValue(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+        stores.GetRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
                            QStringLiteral("data_path"));
     const QString text = value.toString();
     if (text.isEmpty())
         return std::nullopt;
-    return support::qStringToPath(text);
+    return platform::qStringToPath(text);
 }
 
 int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -1,12 +1,12 @@
 #include "backup_restore.h"
 
 #include "install_types.h"
+#include "platform/shell_helpers.h"
 #include "store/cdb_file.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 #include "support/error_report.h"
 #include "support/failure.h"
-#include "support/shell_helpers.h"
 #include "support/text_encoding.h"
 
 #include <array>
@@ -138,11 +138,11 @@ std::optional<support::Failure> copyIntoBackupFolder(const DataCommandContext& c
     }
 
     for (std::size_t i = 0; i < copies.size(); ++i) {
-        fs::rename(copies[i].temp, copies[i].target, error);
-        if (error) {
-            for (std::size_t j = i; j < copies.size(); ++j)
+        if (const WriteResult replaced = context.writer.replace(copies[i].temp, copies[i].target);
+            !replaced) {
+            for (std::size_t j = i + 1; j < copies.size(); ++j)
                 removeQuietly(copies[j].temp);
-            return fileFailure("Cannot replace", copies[i].target, error);
+            return writeFailure(replaced);
         }
     }
     return std::nullopt;
@@ -222,12 +222,11 @@ std::optional<support::Failure> copyIntoDataFolder(const DataCommandContext& con
     }
 
     for (std::size_t i = 0; i < copies.size(); ++i) {
-        std::error_code error;
-        fs::rename(copies[i].temp, copies[i].target, error);
-        if (!error)
+        const WriteResult replaced = context.writer.replace(copies[i].temp, copies[i].target);
+        if (replaced)
             continue;
-        const support::Failure failure = fileFailure("Cannot replace", copies[i].target, error);
-        dropCopies(i);
+        const support::Failure failure = writeFailure(replaced);
+        dropCopies(i + 1);
         for (std::size_t j = 0; j < i; ++j) {
             if (copies[j].previous)
                 context.writer.write(copies[j].target, *copies[j].previous);
@@ -279,7 +278,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
     }
 
     const fs::path from = support::cp1252ToPath(folder);
-    if (!support::FileExists(from / store::kLoanFileName)) {
+    if (!platform::fileExists(from / store::kLoanFileName)) {
         show(prompts, "Restore Aborted", "No backup files found, restore aborted.");
         return;
     }

@@ -1,6 +1,8 @@
 #include "config_registry.h"
 
 #include "install_types.h"
+#include "platform/settings_stores.h"
+#include "platform/shell_helpers.h"
 #include "program_folder.h"
 #include "setup_install_type.h"
 #include "setup_steps.h"
@@ -9,8 +11,6 @@
 #include "support/error_report.h"
 #include "support/ini_file.h"
 #include "support/product.h"
-#include "support/settings_stores.h"
-#include "support/shell_helpers.h"
 #include "support/text_encoding.h"
 #include "tool_commands.h"
 
@@ -21,7 +21,7 @@ namespace rova::handheld {
 namespace fs = std::filesystem;
 using detail::lines;
 using detail::log;
-using support::RegRoot;
+using platform::RegRoot;
 
 namespace {
 
@@ -89,14 +89,14 @@ private:
     Environment& env_;
     Prompts& prompts_;
     const SyncWatchSwitch& watch_;
-    support::SettingsStores stores_;
+    platform::SettingsStores stores_;
 };
 
 void Configuration::run() {
     fs::path dataFolder;
     if (const std::string dataPath = userValue("data_path"); !dataPath.empty()) {
         dataFolder = support::cp1252ToPath(dataPath) / "";
-        if (!support::FileExists(dataFolder / store::kLoanFileName))
+        if (!platform::fileExists(dataFolder / store::kLoanFileName))
             dataFolder.clear();
     }
     env_.dataFolder = dataFolder;
@@ -177,13 +177,13 @@ void Configuration::configureFirstRun() {
     writeDataPath(dataFolder);
 
     const fs::path loanFile = dataFolder / store::kLoanFileName;
-    if (support::FileExists(loanFile)) {
+    if (platform::fileExists(loanFile)) {
         log(env_, "Found database:" + text(loanFile));
         return;
     }
     log(env_, "Did not find database:" + text(loanFile));
     const fs::path programFolder = applicationFolder(env_);
-    if (!programFolder.empty() && support::FileExists(programFolder / store::kLoanFileName))
+    if (!programFolder.empty() && platform::fileExists(programFolder / store::kLoanFileName))
         copyFromProgramFolder(programFolder);
 }
 
@@ -197,7 +197,7 @@ void Configuration::copyFromProgramFolder(const fs::path& programFolder) {
     const fs::path iniFile = support::iniFilePath(dataFolder);
     const fs::path shippedIni = programFolder / iniFile.filename();
     support::IniFile ini(iniFile, prompts_);
-    if (!support::FileExists(iniFile) && support::FileExists(shippedIni)) {
+    if (!platform::fileExists(iniFile) && platform::fileExists(shippedIni)) {
         detail::copyFile(shippedIni, iniFile);
         ini.WriteIni(support::ini::kDataPath, "");
     }
@@ -225,7 +225,7 @@ void Configuration::moveOutOfPalmFolder() {
     detail::copyMissingCdbFiles(from, to);
     const fs::path ini = support::iniFilePath(from).filename();
     for (const fs::path& name : {ini, fs::path(support::kErrorLogName), fs::path(support::kSetupLogName)})
-        if (support::FileExists(from / name))
+        if (platform::fileExists(from / name))
             detail::copyFile(from / name, to / name);
     env_.dataFolder = to;
     log(env_, "Finished copying CDBs to new (non-Palm) data location");

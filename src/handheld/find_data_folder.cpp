@@ -1,11 +1,11 @@
 #include "find_data_folder.h"
 
 #include "install_types.h"
+#include "platform/settings_stores.h"
+#include "platform/shell_helpers.h"
 #include "program_folder.h"
 #include "setup_steps.h"
 #include "store/cdb_file.h"
-#include "support/settings_stores.h"
-#include "support/shell_helpers.h"
 #include "support/text_encoding.h"
 #include "tool_commands.h"
 
@@ -32,7 +32,7 @@ bool copyLogFromRoot(const Environment& env, const fs::path& root, const fs::pat
     if (root.empty())
         return false;
     const fs::path found = root / kPalmInstallerLog;
-    if (!support::FileExists(found))
+    if (!platform::fileExists(found))
         return false;
     detail::log(env, "Try to copy caslcopy.log from " + folderText(root) + " to data path");
     detail::copyFile(found, target);
@@ -43,7 +43,7 @@ bool copyLogFromRoot(const Environment& env, const fs::path& root, const fs::pat
 void findUserFolder(Environment& env) {
     const fs::path installerLog = env.dataFolder / kPalmInstallerLog;
     detail::log(env, "Looking for: " + text(installerLog));
-    if (support::FileExists(installerLog)) {
+    if (platform::fileExists(installerLog)) {
         detail::log(env, "Found: " + text(installerLog));
     } else if (!copyLogFromRoot(env, env.systemRoot, installerLog)) {
         const fs::path driveRoot = programDriveRoot(env);
@@ -52,7 +52,7 @@ void findUserFolder(Environment& env) {
     }
 
     std::string userFolder;
-    if (support::FileExists(installerLog)) {
+    if (platform::fileExists(installerLog)) {
         detail::log(env, "Found: " + text(installerLog));
         const store::FileBytes bytes = store::readFileBytes(installerLog);
         if (!bytes.ok())
@@ -68,7 +68,7 @@ void findUserFolder(Environment& env) {
     if (detail::sameFolder(found, env.dataFolder))
         return;
     env.dataFolder = found;
-    support::SettingsStores stores(env);
+    platform::SettingsStores stores(env);
     detail::writeUserSetting(stores, "data_path", folderText(found));
 }
 

@@ -2,12 +2,12 @@
 
 #include "find_data_folder.h"
 #include "install_types.h"
+#include "platform/shell_helpers.h"
 #include "program_folder.h"
 #include "setup_steps.h"
 #include "support/error_report.h"
 #include "support/ini_file.h"
 #include "support/product.h"
-#include "support/shell_helpers.h"
 #include "tool_commands.h"
 
 #include <string>
@@ -57,13 +57,13 @@ private:
     void copyToDataFolder(const std::string& name) {
         detail::copyFile(programFolder_ / name, env_.dataFolder / name);
     }
-    bool inDataFolder(const char* name) const { return support::FileExists(env_.dataFolder / name); }
+    bool inDataFolder(const char* name) const { return platform::fileExists(env_.dataFolder / name); }
 
     // The tools' own failures are not detected: the set-up goes on once a tool has ended (or could not
     // start).
     void run(const std::string& commandLine) {
-        support::RunAndWait(commandLine, support::WindowStyle::Normal, support::kWaitInfinite,
-                            currentFolder_);
+        platform::runAndWait(commandLine, platform::WindowStyle::Normal, platform::kWaitInfinite,
+                             currentFolder_);
     }
     void changeCurrentFolder(const fs::path& folder) { currentFolder_ = folder; }
 
@@ -145,10 +145,10 @@ void Setup::moveDataFolder(const fs::path& from) {
     if (fs::is_directory(from / "graphics", error))
         detail::copyFolderFiles(from / "graphics", to / "graphics");
     const fs::path ini = support::iniFilePath(from).filename();
-    if (support::FileExists(from / ini) && !support::FileExists(to / ini))
+    if (platform::fileExists(from / ini) && !platform::fileExists(to / ini))
         detail::copyFile(from / ini, to / ini);
     for (const char* name : {support::kErrorLogName, support::kSetupLogName, kPalmInstallerLog})
-        if (support::FileExists(from / name))
+        if (platform::fileExists(from / name))
             detail::copyFile(from / name, to / name);
     log(env_, "Finished copying CDBs to new (Palm) data location");
 }
@@ -168,7 +168,7 @@ void Setup::winMobile() {
     if (answer != Answer::Ok)
         return;
 
-    if (!support::FileExists(programFolder_ / kWinMobileInstallerTool)) {
+    if (!platform::fileExists(programFolder_ / kWinMobileInstallerTool)) {
         log(env_, "WinMob installer not found at: " + folderText(programFolder_) + "winmobile_desktop.exe");
         showMissingFile(prompts_, "The Windows Mobile installer was not found.");
         return;

@@ -1,8 +1,8 @@
 #include "setup_steps.h"
 
+#include "platform/qt_text.h"
 #include "support/error_report.h"
 #include "support/product.h"
-#include "support/qt_text.h"
 #include "support/text_encoding.h"
 #include "tool_commands.h"
 
@@ -13,6 +13,8 @@
 
 #ifndef _WIN32
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #endif
 
@@ -65,13 +67,21 @@ std::string dateLine(const Environment& env) {
     return "Date = " + support::formatSetupLogDate(env.now ? env.now() : systemLocalNow());
 }
 
-void copyFile(const fs::path& from, const fs::path& to) {
+void copyFile(const fs::path& from, const fs::path& to, FileWriter& writer) {
     std::error_code error;
     if (!fs::is_regular_file(from, error))
         fail(error ? error : std::make_error_code(std::errc::no_such_file_or_directory), from);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error)
-        fail(error, to);
+    errno = 0;
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof())
+        fail(errno ? std::error_code(errno, std::generic_category())
+                   : std::make_error_code(std::errc::io_error),
+             from);
+    if (const WriteResult written = writer.write(to, bytes); !written)
+        fail(written.code ? written.code : std::make_error_code(std::errc::io_error), to);
+    // The copy takes the source's permissions, as a file copy does: a copied tool stays a program.
+    fs::permissions(finalTarget(to), fs::status(from, error).permissions(), error);
 }
 
 std::vector<fs::path> cdbFilesIn(const fs::path& folder) {
@@ -159,16 +169,16 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
     return !a.empty() && !b.empty() && fs::equivalent(a, b, error) && !error;
 }
 
-std::string readSetting(const support::SettingsStores& stores, support::RegRoot root, const char* name) {
+std::string readSetting(const platform::SettingsStores& stores, platform::RegRoot root, const char* name) {
     const QVariant value = stores.GetRegValue(root, QString::fromLatin1(support::kSettingsKey),
                                               QString::fromLatin1(name), QString());
-    return support::fromQString(value.toString());
+    return platform::fromQString(value.toString());
 }
 
-void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value) {
-    stores.EnsureRegKey(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
-    stores.SetRegValue(support::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
-                       QString::fromLatin1(name), support::toQString(value));
+void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value) {
+    stores.EnsureRegKey(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
+    stores.SetRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+                       QString::fromLatin1(name), platform::toQString(value));
 }
 
 } // namespace rova::handheld::detail

@@ -4,9 +4,10 @@
 // exception leaves this library.
 #pragma once
 
+#include "platform/settings_stores.h"
+#include "support/atomic_file.h"
 #include "support/environment.h"
 #include "support/failure.h"
-#include "support/settings_stores.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -37,8 +38,9 @@ void log(const Environment& env, std::string_view text);
 // "Date = " + now formatted "MMM d, yyyy HH:MM".
 std::string dateLine(const Environment& env);
 
-// Copies one file, overwriting the target; a missing source fails.
-void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies one file, replacing the target whole through the writer; a missing source fails.
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+              FileWriter& writer = defaultFileWriter());
 // The "*.cdb" files of a folder (the extension in any letter case), sorted by name; fails when there
 // are more than kMaxCdbFiles. A missing folder has none.
 std::vector<std::filesystem::path> cdbFilesIn(const std::filesystem::path& folder);
@@ -59,9 +61,9 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // A value of the user's or the machine's store under the product's key as Windows-1252 text; the
 // empty text when it is missing.
-std::string readSetting(const support::SettingsStores& stores, support::RegRoot root, const char* name);
+std::string readSetting(const platform::SettingsStores& stores, platform::RegRoot root, const char* name);
 // Writes a text value into the user's store, creating its key when missing (a failure to write is not
 // reported).
-void writeUserSetting(support::SettingsStores& stores, const char* name, std::string_view value);
+void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value);
 
 } // namespace rova::handheld::detail

@@ -1,10 +1,10 @@
 #include "transfer_retrieve.h"
 
+#include "platform/shell_helpers.h"
 #include "support/error_report.h"
 #include "support/failure.h"
 #include "support/product.h"
 #include "support/result.h"
-#include "support/shell_helpers.h"
 #include "support/text_encoding.h"
 #include "tool_commands.h"
 
@@ -45,9 +45,9 @@ private:
 };
 
 // Runs a tool over the data folder (its working folder too) and waits for it without limit.
-support::RunResult runTool(const DataCommandContext& context, const std::string& commandLine) {
-    return support::RunAndWait(commandLine, support::WindowStyle::Normal, support::kWaitInfinite,
-                               context.env.dataFolder);
+platform::RunResult runTool(const DataCommandContext& context, const std::string& commandLine) {
+    return platform::runAndWait(commandLine, platform::WindowStyle::Normal, platform::kWaitInfinite,
+                                context.env.dataFolder);
 }
 
 bool isCdiFile(const fs::path& path) {
@@ -94,7 +94,7 @@ void retrieve(const DataCommandContext& context, const fs::path& programFolder, 
                                         Buttons::OkCancel, Icon::None}) != Answer::Ok)
         return;
 
-    support::RunResult run;
+    platform::RunResult run;
     {
         const BusyCursor busy(context);
         run = runTool(context, retrieveCommand(programFolder, context.env.dataFolder));
@@ -133,7 +133,7 @@ void transfer(const DataCommandContext& context, const fs::path& programFolder) 
         if (const auto removed = removeCdiFiles(context.env.dataFolder); !removed) {
             failure = removed.error();
         } else {
-            const support::RunResult run =
+            const platform::RunResult run =
                 runTool(context, transferCommand(programFolder, context.env.dataFolder));
             if (!run.started())
                 failure = run.failure.value_or(

@@ -50,10 +50,4 @@ struct SettingsFiles {
 SettingsFiles xdgSettingsFiles(std::string_view configHome, std::string_view configDirs,
                                const std::filesystem::path& home);
 
-// An Environment of the real system: the documents folder, the program's folder (from the running
-// QCoreApplication when there is one), the settings stores (the registry on Windows, where the two
-// files stay empty; the XDG files elsewhere) and the system clock. The data folder and the install
-// type are left for the first-run configuration.
-Environment systemEnvironment();
-
 } // namespace rova

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace rova::support {
 
@@ -48,17 +50,22 @@ std::string withoutTrailingSeparator(const std::filesystem::path& folder) {
     return pathToCp1252(folder.has_filename() || !folder.has_relative_path() ? folder : folder.parent_path());
 }
 
-// One open-append-close of the whole text.
-WriteResult appendToFile(const std::filesystem::path& file, std::string_view bytes) {
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out)
-        return {false, "Cannot open " + file.string() + reason()};
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        return {false, "Cannot write " + file.string() + reason()};
-    return {};
+// The log with the text added at its end, written whole through the atomic writer: a crash or a full
+// disk never leaves a torn log, and a log kept behind a symbolic link stays one.
+WriteResult appendToFile(const std::filesystem::path& file, std::string_view bytes, FileWriter& writer) {
+    std::string text;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        errno = 0;
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return {false, "Cannot open " + file.string() + reason()};
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return {false, "Cannot read " + file.string() + reason()};
+    }
+    text += bytes;
+    return writer.write(file, text);
 }
 
 std::chrono::local_seconds now(const Environment& env) {
@@ -127,24 +134,24 @@ std::string errorLogEntry(const Environment& env, std::string_view reportText) {
     return entry;
 }
 
-WriteResult AppendErrorLog(const Environment& env, std::string_view reportText) {
+WriteResult AppendErrorLog(const Environment& env, std::string_view reportText, FileWriter& writer) {
     if (env.dataFolder.empty())
         return {false, "The data folder is not set"};
-    return appendToFile(env.dataFolder / kErrorLogName, errorLogEntry(env, reportText));
+    return appendToFile(env.dataFolder / kErrorLogName, errorLogEntry(env, reportText), writer);
 }
 
-WriteResult AppendSetupLog(const Environment& env, std::string_view text) {
+WriteResult AppendSetupLog(const Environment& env, std::string_view text, FileWriter& writer) {
     if (env.dataFolder.empty())
         return {false, "The data folder is not set"};
     std::string bytes(text);
     bytes += kCrLf;
-    return appendToFile(env.dataFolder / kSetupLogName, bytes);
+    return appendToFile(env.dataFolder / kSetupLogName, bytes, writer);
 }
 
 void ReportError(const Environment& env, Prompts& prompts, std::string_view activity, std::string_view extra,
-                 const Failure& failure) {
+                 const Failure& failure, FileWriter& writer) {
     const Failure taken = failure; // one copy for both the log and the message
-    AppendErrorLog(env, errorReportText(activity, taken));
+    AppendErrorLog(env, errorReportText(activity, taken), writer);
     prompts.message(Message{"Error", errorMessageText(activity, extra, taken), Buttons::Ok, Icon::None});
 }
 

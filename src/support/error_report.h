@@ -33,16 +33,19 @@ std::string formatErrorDate(std::chrono::local_seconds when);
 std::string formatSetupLogDate(std::chrono::local_seconds when);
 
 // Appends one entry for reportText to the error log (data folder + "errorlog.txt").
-WriteResult AppendErrorLog(const Environment& env, std::string_view reportText);
+// Both logs are rewritten whole through writer.
+WriteResult AppendErrorLog(const Environment& env, std::string_view reportText,
+                           FileWriter& writer = defaultFileWriter());
 
 // Appends text and CR LF to the set-up log (data folder + "setuplog.txt").
-WriteResult AppendSetupLog(const Environment& env, std::string_view text);
+WriteResult AppendSetupLog(const Environment& env, std::string_view text,
+                           FileWriter& writer = defaultFileWriter());
 
 // Logs the failure and shows the standard message (title "Error", OK button, no icon), then returns.
 // The failure is taken once, so the log and the message show the same code and description; a log
 // that cannot be written does not keep the message from the user.
 void ReportError(const Environment& env, Prompts& prompts, std::string_view activity, std::string_view extra,
-                 const Failure& failure);
+                 const Failure& failure, FileWriter& writer = defaultFileWriter());
 
 // ReportError with the environment and the prompts bound, as the windows hold it.
 class ErrorReporter {

@@ -4,8 +4,8 @@
 // part: its Save All, the backup folder it keeps, the files it writes or must not write afterwards,
 // and whether it closes.
 #include "main_fixture.h"
+#include "platform/settings_stores.h"
 #include "support/ini_file.h"
-#include "support/settings_stores.h"
 
 #include <QAction>
 #include <QUrl>
@@ -21,14 +21,14 @@ class MainDataCommands : public MainFixture {
 protected:
     // The user's and the machine's stores agree on the install type, so the start keeps it.
     void setInstallType(const char* type) {
-        support::SettingsStores stores(env);
+        platform::SettingsStores stores(env);
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
-        for (const auto root : {support::RegRoot::CurrentUser, support::RegRoot::LocalMachine}) {
+        for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
             stores.EnsureRegKey(root, key);
             stores.SetRegValue(root, key, "install_type", QString::fromLatin1(type));
             stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
         }
-        stores.SetRegValue(support::RegRoot::CurrentUser, key, "data_path",
+        stores.SetRegValue(platform::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((dataFolder() / "").string()));
     }
 
@@ -313,7 +313,7 @@ TEST_F(MainDataCommands, TheHelpManualIsOpenedFromTheFolderOfTheShippedFiles) {
         std::vector<QUrl> opened;
         w().setUrlOpener([&opened](const QUrl& url) {
             opened.push_back(url);
-            return support::OpenOutcome::Opened;
+            return platform::OpenOutcome::Opened;
         });
         trigger("mnuManual");
         ASSERT_EQ(opened.size(), 1u) << c.programFolder;

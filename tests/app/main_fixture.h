@@ -85,7 +85,7 @@ inline void onNextModal(std::function<void(QWidget*)> act) {
 }
 
 // The window system as the synchronisation watch sees it: the test opens and closes windows by title.
-class ScriptedWindowWatch : public app::WindowWatch {
+class ScriptedWindowWatch : public platform::WindowWatch {
 public:
     bool topLevelWindowExists(const QString& title) override { return open.contains(title); }
     QStringList open;

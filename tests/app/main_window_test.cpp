@@ -1,6 +1,6 @@
 // The main window's form, its start-up and its shut-down, driven offscreen through object names.
 #include "main_fixture.h"
-#include "support/settings_stores.h"
+#include "platform/settings_stores.h"
 
 #include <QAction>
 #include <QMenu>
@@ -321,14 +321,14 @@ TEST_F(MainForm, TheInstallTypeDecidesTheHandheldItems) {
     for (const Case c : {Case{"Win", false, false}, Case{"WM", true, true}, Case{"Palm", false, true}}) {
         // The user's and the machine's stores agree on the type, so the start keeps it.
         std::filesystem::remove_all(dir / "config");
-        support::SettingsStores stores(env);
+        platform::SettingsStores stores(env);
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
-        for (const auto root : {support::RegRoot::CurrentUser, support::RegRoot::LocalMachine}) {
+        for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
             stores.EnsureRegKey(root, key);
             stores.SetRegValue(root, key, "install_type", QString::fromLatin1(c.installType));
             stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
         }
-        stores.SetRegValue(support::RegRoot::CurrentUser, key, "data_path",
+        stores.SetRegValue(platform::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((dataFolder() / "").string()));
         writeLoans({{"0x00A10001", "0x0000", "Smith"}});
         prompts.messages.clear();

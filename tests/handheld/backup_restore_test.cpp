@@ -1,3 +1,4 @@
+#include "common/failing_writer.h"
 #include "handheld/backup_restore.h"
 #include "handheld_fixture.h"
 #include "support/ini_file.h"
@@ -6,7 +7,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLoans = "TallyrateDB.cdb";
 constexpr const char* kPrefs = "TallyratePrefs.cdb";
-
-// Writes through the atomic writer, except to the files it is told to fail on.
-class FailingWriter : public FileWriter {
-public:
-    WriteResult write(const fs::path& target, std::string_view bytes) override {
-        if (failOn && failOn(target))
-            return {false, "Cannot write " + target.string() + ": No space left on device"};
-        return AtomicFileWriter().write(target, bytes);
-    }
-    std::function<bool(const fs::path&)> failOn;
-};
 
 // The names of the files in a folder.
 std::set<std::string> filesIn(const fs::path& folder) {
@@ -97,7 +86,8 @@ protected:
     }
 
     support::IniFile ini{support::iniFilePath(documentsData()), prompts};
-    FailingWriter writer;
+    // Writes through the atomic writer, except to the files it is told to fail on.
+    test::FailingWriter writer;
     bool saveSucceeds = true;
     std::vector<std::size_t> saveCalls; // how many messages had been shown at each Save All
 };
@@ -237,14 +227,14 @@ TEST_F(BackupRestoreTest, ABackupFolderThatCannotBeWrittenIsReportedAndGetsNoCop
              const fs::path folder = dir / "locked";
              fs::create_directories(folder);
              writeFile(folder / kLoans, "older copy");
-             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             // No file can be created in it, as in a read-only folder (for root as well).
+             writer.failAt = test::FailingWriter::FailAt::Create;
+             writer.failOn = [folder](const fs::path& target) { return target.parent_path() == folder; };
              return folder;
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "read-only" && geteuid() == 0)
-            continue; // permissions do not bind the superuser; the other case covers the failure path
         prompts = test::ScriptedPrompts();
         const fs::path folder = c.folder();
         prompts.answer(Answer::Yes);
@@ -267,6 +257,7 @@ TEST_F(BackupRestoreTest, ACopyThatFailsLeavesTheEarlierGenerationsAsTheyWere) {
         backup(backupText());
     }
     setData("loans 3", "prefs 3");
+    writer.failAt = test::FailingWriter::FailAt::Write;
     writer.failOn = [](const fs::path& target) {
         return target.filename().string().starts_with("TallyratePrefs");
     };
@@ -434,28 +425,39 @@ TEST_F(BackupRestoreTest, RestoreEndingEarlyChangesNothing) {
     }
 }
 
+// The preferences file fails while its copy is written, or at the rename that puts it in place after
+// the loan file was already replaced: either way both data files end as they were.
 TEST_F(BackupRestoreTest, ARestoreThatFailsHalfWayChangesNothing) {
     env.installType = "Palm";
     const fs::path folder = makeBackup("Backup", "backed-up loans", "backed-up prefs");
-    writer.failOn = [](const fs::path& target) {
-        return target.filename().string().starts_with("TallyratePrefs");
-    };
-    prompts.answer(Answer::Yes);
-    prompts.answer(Answer::Yes);
+    for (const auto at : {test::FailingWriter::FailAt::Write, test::FailingWriter::FailAt::Replace}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        setData("loans 1\r\nCaf\xe9\r\n", "prefs 1\r\n");
+        fs::remove(data() / "errorlog.txt");
+        prompts = test::ScriptedPrompts();
+        writer.failAt = at;
+        writer.failOn = [](const fs::path& target) {
+            return target.filename().string().starts_with("TallyratePrefs");
+        };
+        prompts.answer(Answer::Yes);
+        prompts.answer(Answer::Yes);
 
-    const DataCommandResult result = restore(folder.string());
+        const DataCommandResult result = restore(folder.string());
 
-    expectErrorReport("restoring data");
-    EXPECT_EQ(readFile(data() / kLoans), "loans 1\r\nCaf\xe9\r\n") << "the loan file was not replaced alone";
-    EXPECT_EQ(readFile(data() / kPrefs), "prefs 1\r\n");
-    EXPECT_EQ(filesIn(data()), (std::set<std::string>{kLoans, kPrefs, "errorlog.txt"}));
-    EXPECT_FALSE(result.restoreDone) << "the program keeps running with its tables";
-    EXPECT_EQ(result.then, AfterCommand::KeepRunning);
+        expectErrorReport("restoring data");
+        EXPECT_EQ(readFile(data() / kLoans), "loans 1\r\nCaf\xe9\r\n")
+            << "the loan file was not replaced alone";
+        EXPECT_EQ(readFile(data() / kPrefs), "prefs 1\r\n");
+        EXPECT_EQ(filesIn(data()), (std::set<std::string>{kLoans, kPrefs, "errorlog.txt"}));
+        EXPECT_FALSE(result.restoreDone) << "the program keeps running with its tables";
+        EXPECT_EQ(result.then, AfterCommand::KeepRunning);
+    }
 }
 
 TEST_F(BackupRestoreTest, ACdiCompanionThatCannotBeWrittenStillKeepsTheTablesOffTheRestoredFiles) {
     env.installType = "Palm";
     const fs::path folder = makeBackup("Backup", "backed-up loans", "backed-up prefs");
+    writer.failAt = test::FailingWriter::FailAt::Write;
     writer.failOn = [](const fs::path& target) { return target.extension() == ".cdi"; };
     prompts.answer(Answer::Yes);
     prompts.answer(Answer::Yes);

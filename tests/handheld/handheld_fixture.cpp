@@ -1,6 +1,6 @@
 #include "handheld_fixture.h"
 
-#include "support/settings_stores.h"
+#include "platform/settings_stores.h"
 
 #include <QString>
 #include <QVariant>
@@ -41,16 +41,16 @@ void HandheldTest::installMachine(const std::string& type, const std::string& da
 }
 
 void HandheldTest::setUser(const std::string& name, const std::string& value) {
-    support::SettingsStores stores(env);
-    stores.EnsureRegKey(support::RegRoot::CurrentUser, kKey);
-    ASSERT_TRUE(stores.SetRegValue(support::RegRoot::CurrentUser, kKey, QString::fromStdString(name),
+    platform::SettingsStores stores(env);
+    stores.EnsureRegKey(platform::RegRoot::CurrentUser, kKey);
+    ASSERT_TRUE(stores.SetRegValue(platform::RegRoot::CurrentUser, kKey, QString::fromStdString(name),
                                    QString::fromStdString(value)));
 }
 
 std::string HandheldTest::user(const std::string& name) const {
-    const support::SettingsStores stores(env);
+    const platform::SettingsStores stores(env);
     const QVariant value =
-        stores.GetRegValue(support::RegRoot::CurrentUser, kKey, QString::fromStdString(name), "<none>");
+        stores.GetRegValue(platform::RegRoot::CurrentUser, kKey, QString::fromStdString(name), "<none>");
     return value.toString().toStdString();
 }
 

@@ -132,7 +132,7 @@ TEST(CdiCopy, WritesBesideTheSourceAndNeverOverTheSource) {
     EXPECT_EQ(readFile(dir / "TallyrateDB.cdi"), "#SYNCMODE: MERGE\r\n0x00000000,0x0000,\"a\"\r\n");
     EXPECT_EQ(readFile(dir / "TallyrateDB.cdb"), cdb);
 
-    test::FullDiskWriter full(4);
+    auto full = test::fullDisk(4);
     const WriteResult r = writeCdiCopy(dir / "TallyrateDB.cdb", full);
     EXPECT_FALSE(r);
     EXPECT_EQ(full.attempts, std::vector<std::filesystem::path>{dir / "TallyrateDB.cdi"});

@@ -4,8 +4,6 @@
 #include "store_fixtures.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace rova::store {
 namespace {
@@ -64,7 +62,7 @@ TEST(DataServiceSave, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
     DataFolder data;
     // Room for the preferences file but not for the loan file.
     const std::size_t loanSize = readFile(fixture("loans_synced_saved.cdb")).size();
-    test::FullDiskWriter disk(loanSize - 1);
+    auto disk = test::fullDisk(loanSize - 1);
     const SaveReport r = data.save(disk);
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_EQ(r.failures[0].file, data.loanFile);
@@ -74,7 +72,7 @@ TEST(DataServiceSave, AFileThatDoesNotFitKeepsItsOldContentsAndIsReported) {
         << "the preferences file is still written";
     EXPECT_EQ(disk.attempts, (std::vector<std::filesystem::path>{data.loanFile, data.prefsFile}));
 
-    test::FullDiskWriter full(10);
+    auto full = test::fullDisk(10);
     const SaveReport both = data.save(full);
     ASSERT_EQ(both.failures.size(), 2u);
     EXPECT_EQ(both.failures[1].file, data.prefsFile);
@@ -95,12 +93,9 @@ TEST(DataServiceSave, ATargetThatCannotBeReplacedIsReportedAndTheOtherFileSaved)
 }
 
 TEST(DataServiceSave, AReadOnlyFolderKeepsBothFiles) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the full-disk and folder cases cover this";
     DataFolder data;
-    ::chmod(data.dir.path().c_str(), 0500);
-    const SaveReport r = data.save();
-    ::chmod(data.dir.path().c_str(), 0700);
+    rova::test::FailingWriter readOnlyFolder(rova::test::FailingWriter::FailAt::Create);
+    const SaveReport r = data.save(readOnlyFolder);
     EXPECT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(readFile(data.loanFile), data.loanBytes);
     EXPECT_EQ(readFile(data.prefsFile), data.prefsBytes);

@@ -2,10 +2,10 @@
 // file writer that behaves like a disk with little room left.
 #pragma once
 
+#include "common/failing_writer.h"
 #include "exchange/field_catalogue.h"
 #include "store/cdb_table.h"
 #include "store/loan_table.h"
-#include "support/atomic_file.h"
 
 #include <filesystem>
 #include <string>
@@ -21,22 +21,11 @@ inline std::filesystem::path fixture(const std::string& name) {
     return std::filesystem::path(TALLYRATE_FIXTURES_DIR) / name;
 }
 
-// A disk with `room` bytes free: a file that does not fit fails after the bytes that did fit, as a
-// full disk does, and its space is given back; files that fit are written for real.
-class FullDiskWriter : public FileWriter {
-public:
-    explicit FullDiskWriter(std::size_t room) : room_(room) {}
-    WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
-        attempts.push_back(target);
-        if (bytes.size() > room_)
-            return {false, "Cannot write " + target.string() + ": No space left on device"};
-        return AtomicFileWriter().write(target, bytes);
-    }
-    std::vector<std::filesystem::path> attempts;
-
-private:
-    std::size_t room_;
-};
+// A disk with `room` bytes free for each file: a file that does not fit fails after the bytes that
+// did fit, as a full disk does, and its space is given back; files that fit are written for real.
+inline rova::test::FailingWriter fullDisk(std::size_t room) {
+    return rova::test::FailingWriter(rova::test::FailingWriter::FailAt::Write, room);
+}
 
 // Appends a visible loan record with the given name and its key.
 inline void addLoan(CdbTable& t, const std::string& name, const char* status = kStatusCreated) {

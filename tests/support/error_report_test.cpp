@@ -1,3 +1,4 @@
+#include "common/failing_writer.h"
 #include "common/scripted_prompts.h"
 #include "common/temp_dir.h"
 #include "support/error_report.h"
@@ -122,13 +123,22 @@ TEST_F(ErrorReportTest, UnwritableLogStillShowsTheMessage) {
 }
 
 TEST_F(ErrorReportTest, ReadOnlyDataFolderStillShowsTheMessage) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    ::chmod(env.dataFolder.c_str(), 0500);
-    ReportError(env, prompts, "printing", "", Failure{70, "Permission denied"});
-    ::chmod(env.dataFolder.c_str(), 0700);
+    rova::test::FailingWriter readOnlyFolder(rova::test::FailingWriter::FailAt::Create);
+    ReportError(env, prompts, "printing", "", Failure{70, "Permission denied"}, readOnlyFolder);
     EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(readOnlyFolder.attempts, std::vector<std::filesystem::path>{env.dataFolder / "errorlog.txt"});
     EXPECT_FALSE(std::filesystem::exists(env.dataFolder / "errorlog.txt"));
+}
+
+// The logs are written whole through the writer: a disk that fills part-way keeps the earlier
+// entries as they were, and the next entry after the failure follows them.
+TEST_F(ErrorReportTest, ALogThatCannotGrowKeepsItsEarlierEntries) {
+    ASSERT_TRUE(AppendSetupLog(env, "first"));
+    rova::test::FailingWriter fullDisk(rova::test::FailingWriter::FailAt::Write, 9);
+    EXPECT_FALSE(AppendSetupLog(env, "second, longer than the room left", fullDisk));
+    EXPECT_EQ(readFile(env.dataFolder / "setuplog.txt"), "first\r\n");
+    ASSERT_TRUE(AppendSetupLog(env, "third"));
+    EXPECT_EQ(readFile(env.dataFolder / "setuplog.txt"), "first\r\nthird\r\n");
 }
 
 TEST_F(ErrorReportTest, SetupLogAppendsEachTextWithCrLf) {

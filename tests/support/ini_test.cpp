@@ -1,3 +1,4 @@
+#include "common/failing_writer.h"
 #include "common/scripted_prompts.h"
 #include "common/temp_dir.h"
 #include "support/ini_document.h"
@@ -170,13 +171,8 @@ TEST_F(IniFileTest, ValueWithALineBreakIsRefusedAndTheFileKept) {
 }
 
 TEST_F(IniFileTest, FailedWritesSayWhichAndKeepTheOldFile) {
-    // A file writer that fails as a full disk would; and a folder that cannot exist (its path runs
-    // through a regular file), which fails even for root.
-    struct FullDisk : rova::FileWriter {
-        rova::WriteResult write(const std::filesystem::path&, std::string_view) override {
-            return {false, "No space left on device"};
-        }
-    } fullDisk;
+    // A disk that is full; and a folder that cannot exist (its path runs through a regular file).
+    rova::test::FailingWriter fullDisk(rova::test::FailingWriter::FailAt::Write);
     writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
     IniFile failing(file(), prompts, fullDisk);
     EXPECT_EQ(failing.WriteIni(ini::kPrintRange, "0"), 0);
@@ -195,12 +191,10 @@ TEST_F(IniFileTest, FailedWritesSayWhichAndKeepTheOldFile) {
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderFailsTheWrite) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
-    ::chmod(dir.path().c_str(), 0500);
-    EXPECT_EQ(ini.WriteIni(ini::kPrintRange, "0"), 0);
-    ::chmod(dir.path().c_str(), 0700);
+    rova::test::FailingWriter readOnlyFolder(rova::test::FailingWriter::FailAt::Create);
+    IniFile locked(file(), prompts, readOnlyFolder);
+    EXPECT_EQ(locked.WriteIni(ini::kPrintRange, "0"), 0);
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{"An error occurred while writing to the ini file."});
     EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "1");
 }
@@ -220,18 +214,34 @@ TEST_F(IniFileTest, UnreadableFileIsReportedAndNeverOverwritten) {
     EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
-TEST_F(IniFileTest, UnreadablePermissionsAreReported) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads unreadable files";
-    writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
-    ::chmod(file().c_str(), 0200);
-    EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "");
-    EXPECT_EQ(ini.WriteIni(ini::kPrintRange, "0"), 0);
-    ::chmod(file().c_str(), 0600);
-    EXPECT_EQ(readFile(file()), "[Main]\r\nPrintRange=1\r\n");
-    EXPECT_EQ(prompts.texts(),
-              (std::vector<std::string>{"An error occurred while reading the INI file.",
-                                        "An error occurred while writing to the INI file."}));
+// A file that is there but cannot be opened: a link that loops, and (where permissions bind, that is
+// not for root) a file without read permission. Both questions fail and the file is left alone.
+TEST_F(IniFileTest, AFileThatCannotBeOpenedIsReportedAndNeverOverwritten) {
+    std::vector<std::string> cases{"loop"};
+    if (::geteuid() != 0)
+        cases.push_back("no read permission");
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        prompts = rova::test::ScriptedPrompts();
+        std::filesystem::remove(file());
+        if (c == "loop") {
+            std::filesystem::create_symlink(file().filename(), file()); // the link leads to itself
+        } else {
+            writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
+            ::chmod(file().c_str(), 0200);
+        }
+        EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "");
+        EXPECT_EQ(ini.WriteIni(ini::kPrintRange, "0"), 0);
+        EXPECT_EQ(prompts.texts(),
+                  (std::vector<std::string>{"An error occurred while reading the INI file.",
+                                            "An error occurred while writing to the INI file."}));
+        if (c == "loop") {
+            EXPECT_TRUE(std::filesystem::is_symlink(file()));
+        } else {
+            ::chmod(file().c_str(), 0600);
+            EXPECT_EQ(readFile(file()), "[Main]\r\nPrintRange=1\r\n");
+        }
+    }
 }
 
 } // namespace

@@ -1,27 +1,16 @@
-#include "support/qt_text.h"
 #include "support/text_encoding.h"
 
-#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace rova::support;
 
-std::string allBytes() {
+TEST(TextEncoding, EveryByteRoundTripsThroughUtf8) {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
         bytes += static_cast<char>(b);
-    return bytes;
-}
-
-TEST(TextEncoding, EveryByteRoundTripsThroughUtf8AndQString) {
-    const std::string bytes = allBytes();
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(bytes)), bytes);
-    const QString text = toQString(bytes);
-    ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(fromQString(text), bytes);
-    EXPECT_EQ(text, QString::fromStdString(cp1252ToUtf8(bytes))) << "both conversions agree";
 }
 
 TEST(TextEncoding, BytesMapToWindows1252Characters) {
@@ -40,20 +29,14 @@ TEST(TextEncoding, BytesMapToWindows1252Characters) {
                          {0x9F, U'\u0178'},
                          {0xA0, 0xA0},
                          {0xE9, U'\u00E9'},
-                         {0xFF, U'\u00FF'}}) {
+                         {0xFF, U'\u00FF'}})
         EXPECT_EQ(cp1252ToCodePoint(c.byte), c.codePoint) << int(c.byte);
-        EXPECT_EQ(toQString(std::string(1, static_cast<char>(c.byte))).at(0).unicode(), c.codePoint);
-    }
     EXPECT_EQ(cp1252ToUtf8("\x80 caf\xE9"), "\u20AC caf\u00E9");
 }
 
 TEST(TextEncoding, CharactersWithoutAByteBecomeQuestionMarks) {
     EXPECT_EQ(utf8ToCp1252("\u20AC5 \u65E5\u672C \U0001F600 \u0080"), "\x80"
                                                                       "5 ?? ? ?");
-    EXPECT_EQ(fromQString(QString::fromUtf8("\u00E9\u65E5\U0001F600")), "\xE9??");
-    QString loneSurrogates;
-    loneSurrogates.append(QChar(0xD800)).append(QLatin1Char('x')).append(QChar(0xDC00));
-    EXPECT_EQ(fromQString(loneSurrogates), "?x?");
 }
 
 TEST(TextEncoding, MalformedUtf8GivesOneQuestionMarkPerByte) {
@@ -77,8 +60,6 @@ TEST(TextEncoding, PathsConvertBothWays) {
     const std::filesystem::path path(u8"/home/zo\u00EB/Documents/Tallyrate/");
     EXPECT_EQ(pathToCp1252(path), "/home/zo\xEB/Documents/Tallyrate/");
     EXPECT_EQ(cp1252ToPath("/home/zo\xEB/Documents/Tallyrate/"), path);
-    EXPECT_EQ(qStringToPath(pathToQString(path)), path);
-    EXPECT_EQ(pathToQString(path), QString::fromUtf8("/home/zo\u00EB/Documents/Tallyrate/"));
 }
 
 } // namespace
