@@ -1,5 +1,6 @@
 #include "delimited_import.h"
 
+#include "store/loan_record.h"
 #include "store/loan_table.h"
 #include "store/unique_names.h"
 #include "support/text_encoding.h"
@@ -172,14 +173,18 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
     for (std::size_t k = 0; k < columns; ++k)
         if (const auto row = catalogue.findCaption(request.assignments[k], 1); row && *row <= fieldCount)
             rowOfColumn[k] = *row;
-    std::vector<std::optional<std::size_t>> tableField(static_cast<std::size_t>(fieldCount) + 1);
+    // For each catalogue row, the record member that holds its field, and the field's width.
+    std::vector<std::string store::LoanRecord::*> memberOfRow(static_cast<std::size_t>(fieldCount) + 1,
+                                                              nullptr);
     std::vector<std::size_t> width(static_cast<std::size_t>(fieldCount) + 1, 0);
     for (int row = 1; row <= fieldCount; ++row) {
-        tableField[static_cast<std::size_t>(row)] = table.fieldIndex(catalogue.fieldName(row));
+        for (const store::LoanFieldBinding& b : store::loanFieldBindings())
+            if (!b.spare && catalogue.fieldName(row) == b.name)
+                memberOfRow[static_cast<std::size_t>(row)] = b.member;
         const int w = catalogue.width(row);
         width[static_cast<std::size_t>(row)] = w < 0 ? 0 : static_cast<std::size_t>(w);
     }
-    const auto keyField = table.fieldIndex("Key");
+    const auto nameMember = fieldCount >= 1 ? memberOfRow[1] : nullptr;
 
     store::UniqueNameIndex names(table);
     const auto lines = splitImportLines(text);
@@ -192,7 +197,6 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
         }
         next = 1;
     }
-    std::vector<std::string> values(static_cast<std::size_t>(fieldCount) + 1);
     for (; next < lines.size(); ++next) {
         auto parsed = parseImportLine(lines[next], columns, request.delimiter);
         if (!parsed) {
@@ -205,26 +209,18 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
         if (progress)
             progress(outcome.recordsRead);
 
-        for (auto& v : values)
-            v.clear();
+        store::LoanRecord record; // a new record, created on the PC
         for (std::size_t k = 0; k < columns; ++k) {
             const auto row = static_cast<std::size_t>(rowOfColumn[k]);
-            if (row != 0)
-                values[row] = parsed->values[k].substr(0, width[row]);
+            if (row != 0 && memberOfRow[row])
+                record.*memberOfRow[row] = parsed->values[k].substr(0, width[row]);
         }
-        if (fieldCount >= 1)
-            values[1] = names.uniqueName(values[1]);
-        const std::string key = store::makeKey(fieldCount >= 1 ? values[1] : std::string());
+        if (nameMember)
+            record.*nameMember = names.uniqueName(record.*nameMember);
+        record.key = store::makeKey(nameMember ? record.*nameMember : std::string());
 
         table.addNew();
-        Status stored = table.setValue(store::kRecIdField, store::kNewRecordId);
-        if (stored)
-            stored = table.setValue(store::kStatusField, store::kStatusCreated);
-        if (stored && keyField)
-            stored = table.setValue(*keyField, key);
-        for (int row = 1; stored && row <= fieldCount; ++row)
-            if (const auto f = tableField[static_cast<std::size_t>(row)])
-                stored = table.setValue(*f, values[static_cast<std::size_t>(row)]);
+        Status stored = store::writeLoanRecord(table, record, false);
         if (stored)
             stored = table.update();
         if (!stored) {
@@ -232,7 +228,7 @@ ImportOutcome importRecords(store::CdbTable& table, const FieldCatalogue& catalo
             outcome.failedRecords.push_back({next + 1, {support::kUnexpectedFailure, stored.error()}});
             continue;
         }
-        names.add(key);
+        names.add(record.key);
         ++outcome.imported;
     }
     return outcome;

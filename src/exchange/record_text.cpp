@@ -2,25 +2,30 @@
 
 namespace rova::exchange {
 
-std::string recordText(const store::CdbTable& table) {
-    const auto v = [&](const char* field) -> const std::string& { return table.value(field); };
+std::string recordText(const store::LoanRecord& r) {
     std::string text;
-    text.reserve(256 + v("Note").size());
-    text += "Tallyrate: " + v("Name") + "\r\n\r\n";
-    text += "Sales Price: " + v("Price") + "\r\n";
-    text += "Amount Down " + v("DownType") + ": " + v("Down") + "\r\n";
-    text += "Loan Amount: " + v("Prin") + "\r\n";
-    text += "Int Rate (APR) %: " + v("APR") + "(" + v("USCAN") + ")\r\n";
-    text += "Length " + v("LengthType") + ": " + v("Length") + "\r\n";
-    text += "Payment - PITI " + v("PmtType") + ": " + v("Pmt") + "\r\n";
-    text += "Balloon: " + v("Balloon") + "\r\n";
-    text += "Start Date: " + v("Date") + "\r\n";
-    text += "Closing Fees " + v("ClosingType") + ": " + v("Closing") + "\r\n";
-    text += "Tax/yr: " + v("Tax") + "\r\n";
-    text += "Ins/yr: " + v("Ins") + "\r\n\r\n";
-    if (!v("Note").empty())
-        text += "Notes: " + v("Note") + "\r\n\r\n";
+    text.reserve(256 + r.note.size());
+    text += "Tallyrate: " + r.name + "\r\n\r\n";
+    text += "Sales Price: " + r.price + "\r\n";
+    text += "Amount Down " + r.downType + ": " + r.down + "\r\n";
+    text += "Loan Amount: " + r.prin + "\r\n";
+    text += "Int Rate (APR) %: " + r.apr + "(" + r.uscan + ")\r\n";
+    text += "Length " + r.lengthType + ": " + r.length + "\r\n";
+    text += "Payment - PITI " + r.pmtType + ": " + r.pmt + "\r\n";
+    text += "Balloon: " + r.balloon + "\r\n";
+    text += "Start Date: " + r.date + "\r\n";
+    text += "Closing Fees " + r.closingType + ": " + r.closing + "\r\n";
+    text += "Tax/yr: " + r.tax + "\r\n";
+    text += "Ins/yr: " + r.ins + "\r\n\r\n";
+    if (!r.note.empty())
+        text += "Notes: " + r.note + "\r\n\r\n";
     return text;
+}
+
+Result<std::string> recordText(const store::CdbTable& table) {
+    if (table.eof())
+        return Failed{"There is no current record."};
+    return recordText(store::readLoanRecord(table));
 }
 
 } // namespace rova::exchange

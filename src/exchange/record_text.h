@@ -4,12 +4,16 @@
 #pragma once
 
 #include "store/cdb_table.h"
+#include "store/loan_record.h"
+#include "support/result.h"
 
 #include <string>
 
 namespace rova::exchange {
 
-// The text of the table's current record.
-std::string recordText(const store::CdbTable& table);
+std::string recordText(const store::LoanRecord& record);
+
+// The text of the table's current record; a failure when there is none.
+Result<std::string> recordText(const store::CdbTable& table);
 
 } // namespace rova::exchange

@@ -45,6 +45,8 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 int compareNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue; // most texts compared share a beginning
         const int x = kLower[static_cast<unsigned char>(a[i])];
         const int y = kLower[static_cast<unsigned char>(b[i])];
         if (x != y)

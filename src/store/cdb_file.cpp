@@ -36,6 +36,8 @@ void appendDoubledQuotes(std::string& out, std::string_view value) {
 }
 
 std::string undoubleQuotes(std::string_view value) {
+    if (value.find('"') == std::string_view::npos)
+        return std::string(value);
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {

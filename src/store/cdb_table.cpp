@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace rova::store {
@@ -121,6 +122,7 @@ CdbTable::CdbTable(std::vector<FieldDef> declaredFields) : pending_(std::make_un
     for (const auto& f : fields_)
         numberSlot_.push_back(f.kind == FieldKind::Number ? numberCount_++ : kNoSlot);
     indexes_.resize(fields_.size());
+    sortField_.assign(fields_.size(), false);
 }
 
 CdbTable::~CdbTable() = default;
@@ -201,10 +203,127 @@ Status CdbTable::setSort(std::string_view order) {
         key.field = *field;
         keys.push_back(key);
     }
-    sort_ = std::move(keys);
+    changeSort(std::move(keys));
     sortText_ = std::string(order);
     rebuildView();
     return {};
+}
+
+auto CdbTable::sortedBefore() const {
+    return [this](std::uint32_t a, std::uint32_t b) {
+        const int c = compareRecords(records_[a], records_[b], sort_);
+        return c < 0 || (c == 0 && a < b);
+    };
+}
+
+void CdbTable::changeSort(std::vector<SortKey> keys) {
+    auto sameKey = [](const SortKey& a, const SortKey& b) {
+        return a.field == b.field && a.descending == b.descending;
+    };
+    const bool extends =
+        keys.size() >= sort_.size() && std::equal(sort_.begin(), sort_.end(), keys.begin(), sameKey);
+    if (extends && keys.size() == sort_.size())
+        return; // the same order: the sorted records stay valid
+    const bool refine = extends && !sort_.empty() && sortedValid_;
+    if (refine)
+        refreshSorted(); // in the old order, which the new one only refines
+    const std::size_t oldKeys = sort_.size();
+    sort_ = std::move(keys);
+    sortField_.assign(fields_.size(), false);
+    for (const SortKey& k : sort_)
+        sortField_[k.field] = true;
+    if (!refine) {
+        sortedValid_ = false;
+        return;
+    }
+    // Records equal in the old order form runs; only each run needs sorting by the new keys.
+    const std::span<const SortKey> old(sort_.data(), oldKeys);
+    for (std::size_t begin = 0; begin < sorted_.size();) {
+        std::size_t end = begin + 1;
+        while (end < sorted_.size() &&
+               compareRecords(records_[sorted_[begin]], records_[sorted_[end]], old) == 0)
+            ++end;
+        if (end - begin > 1)
+            std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      sorted_.begin() + static_cast<std::ptrdiff_t>(end), sortedBefore());
+        begin = end;
+    }
+}
+
+void CdbTable::sortAll() {
+    const SortKey first = sort_.front();
+    if (numberSlot_[first.field] != kNoSlot) {
+        for (std::uint32_t id = 0; id < records_.size(); ++id)
+            if (!records_[id].removed)
+                sorted_.push_back(id);
+        std::sort(sorted_.begin(), sorted_.end(), sortedBefore());
+        return;
+    }
+    // The first key of every record in lower case, side by side in one buffer: comparing these is a
+    // plain byte comparison, and only records whose first keys are equal need the full test.
+    struct Entry {
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint32_t id;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(live_);
+    std::string folded;
+    for (std::uint32_t id = 0; id < records_.size(); ++id) {
+        if (records_[id].removed)
+            continue;
+        const std::string& text = records_[id].cells[first.field];
+        entries.push_back(
+            {static_cast<std::uint32_t>(folded.size()), static_cast<std::uint32_t>(text.size()), id});
+        for (const char c : text)
+            folded.push_back(static_cast<char>(lowerByte(static_cast<unsigned char>(c))));
+    }
+    const auto before = sortedBefore();
+    const std::string_view all = folded;
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
+        if (c != 0)
+            return first.descending ? c > 0 : c < 0;
+        return before(a.id, b.id);
+    });
+    for (const Entry& e : entries)
+        sorted_.push_back(e.id);
+}
+
+void CdbTable::refreshSorted() {
+    if (!sortedValid_) {
+        sorted_.clear();
+        sorted_.reserve(live_);
+        sortAll();
+        unsorted_.clear();
+        unsortedMark_.assign(records_.size(), 0);
+        sortedValid_ = true;
+        removedSinceSort_ = false;
+        return;
+    }
+    if (unsorted_.empty() && !removedSinceSort_)
+        return;
+    removedSinceSort_ = false;
+    // Records added or whose sort fields changed since the last sort are taken out and merged back in.
+    std::erase_if(sorted_, [this](std::uint32_t id) { return unsortedMark_[id] || records_[id].removed; });
+    std::erase_if(unsorted_, [this](std::uint32_t id) {
+        unsortedMark_[id] = 0;
+        return records_[id].removed;
+    });
+    std::sort(unsorted_.begin(), unsorted_.end(), sortedBefore());
+    std::vector<std::uint32_t> merged;
+    merged.reserve(sorted_.size() + unsorted_.size());
+    std::merge(sorted_.begin(), sorted_.end(), unsorted_.begin(), unsorted_.end(), std::back_inserter(merged),
+               sortedBefore());
+    sorted_ = std::move(merged);
+    unsorted_.clear();
+}
+
+void CdbTable::sortFieldChanged(std::uint32_t id, std::size_t field) {
+    if (!sortedValid_ || !sortField_[field] || unsortedMark_[id])
+        return;
+    unsortedMark_[id] = 1;
+    unsorted_.push_back(id);
 }
 
 bool CdbTable::matches(const Record& r) const {
@@ -214,8 +333,8 @@ bool CdbTable::matches(const Record& r) const {
     return filter_->negate ? !equal : equal;
 }
 
-bool CdbTable::sortsBefore(const Record& a, const Record& b) const {
-    for (const SortKey& k : sort_) {
+int CdbTable::compareRecords(const Record& a, const Record& b, std::span<const SortKey> keys) const {
+    for (const SortKey& k : keys) {
         int c = 0;
         const std::size_t slot = numberSlot_[k.field];
         if (slot != kNoSlot) {
@@ -226,22 +345,34 @@ bool CdbTable::sortsBefore(const Record& a, const Record& b) const {
             c = compareNoCase(a.cells[k.field], b.cells[k.field]);
         }
         if (c != 0)
-            return k.descending ? c > 0 : c < 0;
+            return k.descending ? -c : c;
     }
-    return false;
+    return 0;
 }
 
 void CdbTable::rebuildView() {
     endEdit();
+    if (viewBuilt_ && builtChanges_ == changes_ && builtFilter_ == filter_ && builtSort_ == sort_) {
+        pos_ = 0; // nothing changed since the view was built: it is what a rebuild would give
+        return;
+    }
+    viewBuilt_ = true;
+    builtChanges_ = changes_;
+    builtFilter_ = filter_;
+    builtSort_ = sort_;
     view_.clear();
     viewPos_.assign(records_.size(), kNotInView);
-    for (std::uint32_t id = 0; id < records_.size(); ++id)
-        if (!records_[id].removed && matches(records_[id]))
-            view_.push_back(id);
-    if (!sort_.empty())
-        std::stable_sort(view_.begin(), view_.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return sortsBefore(records_[a], records_[b]);
-        });
+    // Records that compare equal keep their file order.
+    if (sort_.empty()) {
+        for (std::uint32_t id = 0; id < records_.size(); ++id)
+            if (!records_[id].removed && matches(records_[id]))
+                view_.push_back(id);
+    } else {
+        refreshSorted();
+        for (const std::uint32_t id : sorted_)
+            if (!records_[id].removed && matches(records_[id]))
+                view_.push_back(id);
+    }
     for (std::uint32_t p = 0; p < view_.size(); ++p)
         viewPos_[view_[p]] = p;
     visible_ = view_.size();
@@ -401,6 +532,8 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
     beginEdit(id);
     Record& r = records_[id];
     remember(field, r);
+    sortFieldChanged(id, field);
+    ++changes_;
     if (r.cells[field] != text) {
         indexRemove(field, r.cells[field], id);
         indexAdd(field, text, id);
@@ -413,20 +546,49 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
 // ---- adding, committing, deleting ----
 
 void CdbTable::addNew() {
-    endEdit();
-    const auto id = static_cast<std::uint32_t>(records_.size());
     Record r;
     r.cells.resize(fields_.size());
     r.numbers.resize(numberCount_);
-    records_.push_back(std::move(r));
+    const std::uint32_t id = append(std::move(r));
+    *pending_ = Pending{true, true, id, {}};
+}
+
+void CdbTable::appendRecord(std::vector<std::string> cells) {
+    Record r;
+    r.numbers.resize(numberCount_);
+    cells.resize(fields_.size());
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        std::string& text = cells[f];
+        if (numberSlot_[f] != kNoSlot) {
+            const std::optional<float> number = parseNumber(text);
+            r.numbers[numberSlot_[f]] = number;
+            text = number ? calc::formatWhole(*number) : std::string();
+        } else if (text.size() > fields_[f].maxLength) {
+            text.clear();
+        }
+    }
+    r.cells = std::move(cells);
+    append(std::move(r)); // stored at once: nothing to take back
+}
+
+std::uint32_t CdbTable::append(Record record) {
+    endEdit();
+    const auto id = static_cast<std::uint32_t>(records_.size());
+    records_.push_back(std::move(record));
+    unsortedMark_.push_back(0);
+    ++changes_;
+    if (sortedValid_) {
+        unsortedMark_[id] = 1; // merged into the sort order at the next rebuild
+        unsorted_.push_back(id);
+    }
     ++live_;
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        indexAdd(f, {}, id);
+        indexAdd(f, records_[id].cells[f], id);
     view_.push_back(id);
     viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
     ++visible_;
     pos_ = view_.size() - 1;
-    *pending_ = Pending{true, true, id, {}};
+    return id;
 }
 
 void CdbTable::beginEdit(std::uint32_t id) {
@@ -470,7 +632,9 @@ void CdbTable::cancelUpdate() {
         return;
     }
     Record& r = records_[p.id];
+    ++changes_;
     for (auto& s : p.saved) {
+        sortFieldChanged(p.id, s.field);
         indexRemove(s.field, r.cells[s.field], p.id);
         indexAdd(s.field, s.text, p.id);
         r.cells[s.field] = std::move(s.text);
@@ -492,6 +656,8 @@ void CdbTable::removeRecord(std::uint32_t id) {
     for (std::size_t f = 0; f < fields_.size(); ++f)
         indexRemove(f, r.cells[f], id);
     r.removed = true;
+    removedSinceSort_ = true;
+    ++changes_;
     r.cells = {};
     r.numbers = {};
     --live_;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,11 @@ public:
     // Appends a record with every text empty and every number unset, and makes it current.
     void addNew();
 
+    // Appends a record as a file holds it and makes it current, stored at once: one text per field in
+    // field order (missing ones empty). A text longer than its field is stored empty; a number field
+    // holds the number its text gives, or none.
+    void appendRecord(std::vector<std::string> cells);
+
     // Values of the current record. Reading an unknown field, or with no current record, gives "".
     const std::string& value(std::size_t field) const;
     const std::string& value(std::string_view field) const;
@@ -127,20 +133,31 @@ private:
         std::size_t field = 0;
         bool negate = false;
         std::string value;
+        friend bool operator==(const Condition&, const Condition&) = default;
     };
     struct SortKey {
         std::size_t field = 0;
         bool descending = false;
+        friend bool operator==(const SortKey&, const SortKey&) = default;
     };
     struct Pending;
     struct FieldIndex;
 
+    // Appends the record to the table and to the end of the view, and makes it current.
+    std::uint32_t append(Record record);
     Record* current();
     const Record* current() const;
     void skipRemoved();
     void rebuildView();
     bool matches(const Record& r) const;
-    bool sortsBefore(const Record& a, const Record& b) const;
+    // Negative, zero or positive as a comes before, with or after b in the order of keys.
+    int compareRecords(const Record& a, const Record& b, std::span<const SortKey> keys) const;
+    // The sort order with ties in record order: the order of sorted_.
+    auto sortedBefore() const;
+    void changeSort(std::vector<SortKey> keys);
+    void sortAll();
+    void refreshSorted();
+    void sortFieldChanged(std::uint32_t id, std::size_t field);
     void beginEdit(std::uint32_t id);
     void remember(std::size_t field, const Record& r);
     void endEdit();
@@ -159,6 +176,21 @@ private:
     std::optional<Condition> filter_;
     std::string sortText_;
     std::vector<SortKey> sort_;
+    // Every record id in the sort order, kept between rebuilds of the view. Added records and records
+    // whose sort fields changed wait in unsorted_ (marked in unsortedMark_) to be merged back in.
+    std::vector<std::uint32_t> sorted_;
+    std::vector<std::uint32_t> unsorted_;
+    std::vector<std::uint8_t> unsortedMark_; // per record id
+    std::vector<bool> sortField_;            // per field: part of the sort order
+    bool sortedValid_ = false;
+    bool removedSinceSort_ = false;
+    // Counts every change to the records; with the filter and sort the view was built with, it tells
+    // whether a rebuild would give the same view.
+    std::uint64_t changes_ = 0;
+    bool viewBuilt_ = false;
+    std::uint64_t builtChanges_ = 0;
+    std::optional<Condition> builtFilter_;
+    std::vector<SortKey> builtSort_;
     std::vector<std::uint32_t> view_;    // record ids in view order
     std::vector<std::uint32_t> viewPos_; // per record id: its position in view_, or kNotInView
     std::size_t visible_ = 0;

@@ -12,6 +12,8 @@ constexpr std::size_t kSpareLength = 1;
 
 // Every backslash-n (either letter case) becomes CR LF.
 void translateLineBreaks(std::string& text) {
+    if (text.find('\\') == std::string::npos)
+        return;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -45,22 +47,21 @@ void readLoanRecords(CdbTable& table, std::string_view fileBytes) {
     for (const std::string_view line : splitLines(fileBytes)) {
         if (!isRecordLine(line))
             continue;
-        table.addNew();
+        std::vector<std::string> cells(count);
         LineCutter cutter(line);
         if (const auto v = cutter.cut(","))
-            (void)table.setValue(0, *v);
+            cells[0] = *v;
         if (const auto v = cutter.cut(",\""))
-            (void)table.setValue(1, *v);
+            cells[1] = *v;
         for (std::size_t f = 2; f < last; ++f)
             if (const auto v = cutter.cut("\",\"")) {
-                std::string text = undoubleQuotes(*v);
+                cells[f] = undoubleQuotes(*v);
                 if (note && f == *note)
-                    translateLineBreaks(text); // keeps the length: the width test is the same
-                (void)table.setValue(f, text);
+                    translateLineBreaks(cells[f]); // keeps the length: the width test is the same
             }
         if (const auto v = cutter.restWithoutLast())
-            (void)table.setValue(last, undoubleQuotes(*v));
-        (void)table.update();
+            cells[last] = undoubleQuotes(*v);
+        table.appendRecord(std::move(cells)); // a value too long for its field stays empty
     }
     table.moveFirst();
 }

@@ -33,24 +33,22 @@ void readPrefsRecords(CdbTable& table, std::string_view fileBytes) {
     for (const std::string_view line : splitLines(fileBytes)) {
         if (!isRecordLine(line))
             continue;
-        table.addNew();
+        std::vector<std::string> cells(table.fields().size());
         LineCutter cutter(line);
         if (const auto v = cutter.cut(","))
-            (void)table.setValue(0, *v);
+            cells[0] = *v;
         if (const auto v = cutter.cut(",\""))
-            (void)table.setValue(1, *v);
+            cells[1] = *v;
         for (std::size_t f = kKey; f < kStr3; ++f)
             if (const auto v = cutter.cut("\",\""))
-                (void)table.setValue(f, undoubleQuotes(*v));
+                cells[f] = undoubleQuotes(*v);
         if (const auto v = cutter.cut("\","))
-            (void)table.setValue(kStr3, undoubleQuotes(*v));
-        for (std::size_t f = kNum1; f <= kNum3; ++f) {
-            const auto v = f < kNum3 ? cutter.cut(",") : std::optional<std::string_view>(cutter.takeRest());
-            if (v)
-                if (const auto n = parseNumber(*v))
-                    (void)table.setNumber(f, n);
-        }
-        (void)table.update();
+            cells[kStr3] = undoubleQuotes(*v);
+        for (std::size_t f = kNum1; f <= kNum3; ++f)
+            if (const auto v =
+                    f < kNum3 ? cutter.cut(",") : std::optional<std::string_view>(cutter.takeRest()))
+                cells[f] = *v;
+        table.appendRecord(std::move(cells)); // a part too long or not a number stays empty
     }
     table.moveFirst();
 }

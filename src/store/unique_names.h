@@ -33,7 +33,7 @@ public:
     // numbered names. The table is left on its first record.
     explicit UniqueNameIndex(CdbTable& table);
 
-    // UniqueName of the name for the table as it was plus the keys added since.
+    // uniqueName of the name for the table as it was plus the keys added since.
     std::string uniqueName(std::string_view name);
     // A record with this key was added to the table.
     void add(std::string_view key);

@@ -1,3 +1,4 @@
+#include "common/failing_writer.h"
 #include "common/temp_dir.h"
 #include "exchange/delimited_export.h"
 #include "exchange_fixture.h"
@@ -141,14 +142,6 @@ TEST(DelimitedExport, DelimiterChoicesAndTheirSettings) {
     EXPECT_EQ(delimiterFromSetting("7"), DelimiterChoice::Comma);
 }
 
-// A writer that fails as a full disk does, after taking nothing to the target.
-class FailingWriter : public FileWriter {
-public:
-    WriteResult write(const std::filesystem::path& target, std::string_view) override {
-        return {false, "Cannot write " + target.string() + ": No space left on device"};
-    }
-};
-
 TEST(DelimitedExport, WritesThroughTheWriterAndKeepsTheOldFileOnFailure) {
     const FieldCatalogue catalogue;
     TempDir dir;
@@ -157,11 +150,12 @@ TEST(DelimitedExport, WritesThroughTheWriterAndKeepsTheOldFileOnFailure) {
     const ExportRequest request{{"Name"}, ",", std::nullopt};
 
     writeFile(path, "old contents\r\n");
-    FailingWriter failing;
-    const auto failed = exportToFile(t, catalogue, request, path, failing);
+    rova::test::FailingWriter diskFull(rova::test::FailingWriter::FailAt::Write, 10);
+    const auto failed = exportToFile(t, catalogue, request, path, diskFull);
     ASSERT_FALSE(failed);
-    EXPECT_NE(failed.error().find("No space left"), std::string::npos);
-    EXPECT_EQ(readFile(path), "old contents\r\n");
+    EXPECT_FALSE(failed.error().empty());
+    EXPECT_EQ(readFile(path), "old contents\r\n") << "a disk that fills part-way leaves the old file whole";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no scraps left";
 
     const auto written = exportToFile(t, catalogue, request, path);
     ASSERT_TRUE(written);

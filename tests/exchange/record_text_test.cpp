@@ -40,9 +40,20 @@ TEST(RecordText, LabelledLinesOfTheStoredTexts) {
     addRecord(t, withNote);
 
     t.moveFirst();
-    EXPECT_EQ(recordText(t), kSmithText) << "no note: no Notes line";
+    auto first = recordText(t);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, kSmithText) << "no note: no Notes line";
     t.moveNext();
-    EXPECT_EQ(recordText(t), kSmithText + "Notes: Call back\r\nafter rates drop\r\n\r\n");
+    const std::string withNoteText = kSmithText + "Notes: Call back\r\nafter rates drop\r\n\r\n";
+    auto second = recordText(t);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, withNoteText) << "the note keeps its line breaks";
+    EXPECT_EQ(recordText(store::readLoanRecord(t)), withNoteText);
+
+    t.moveNext();
+    const auto none = recordText(t);
+    ASSERT_FALSE(none) << "past the last record there is nothing to copy";
+    EXPECT_EQ(none.error(), "There is no current record.");
 }
 
 TEST(RecordText, CopyCompleteNamesTheShownName) {

@@ -1,7 +1,9 @@
 #include "store/case_fold.h"
 #include "store/cdb_table.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace rova::store {
 namespace {
@@ -266,6 +268,104 @@ TEST(CdbTable, CancelUpdateTakesBackChangesAndUnstoredAdditions) {
     ASSERT_TRUE(t.update());
     t.cancelUpdate();
     EXPECT_EQ(t.value("Name"), "Kept") << "nothing to take back after update";
+}
+
+// The table keeps its sort order between rebuilds and merges in only what changed; whatever the
+// changes, a rebuilt view must be what sorting the visible records from scratch gives.
+TEST(CdbTable, RebuiltViewsMatchAFreshStableSortAfterAnyChanges) {
+    std::mt19937 random(20261213);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const keys[] = {"a", "B", "b", "c", "A", ""};
+    const char* const orders[] = {
+        "Key ASC", "Key ASC, Name ASC", "Key DESC, Name ASC", "Amount ASC, Key ASC", "Name ASC", ""};
+    CdbTable t = smallTable();
+    for (int step = 0; step < 400; ++step) {
+        switch (pick(6)) {
+        case 0:
+        case 1:
+            t.addNew(); // sometimes without a key: then no sort field is ever set
+            ASSERT_TRUE(t.setValue("STATUS", pick(4) ? kStatusUnchanged : kStatusDeleted));
+            if (pick(2)) {
+                ASSERT_TRUE(t.setValue("Key", keys[pick(6)]));
+            }
+            ASSERT_TRUE(t.setValue("Name", std::to_string(pick(50))));
+            ASSERT_TRUE(t.update());
+            break;
+        case 2: // change a sort field of some visible record, or take the change back
+            if (t.recordCount() > 0) {
+                t.moveFirst();
+                for (int k = pick(int(t.recordCount())); k > 0 && !t.eof(); --k)
+                    t.moveNext();
+                if (t.eof())
+                    break;
+                ASSERT_TRUE(t.setValue("Key", keys[pick(6)]));
+                ASSERT_TRUE(t.setNumber(4, float(pick(5))));
+                if (pick(3) == 0)
+                    t.cancelUpdate();
+                else
+                    ASSERT_TRUE(t.update());
+            }
+            break;
+        case 3: // delete one, or mark it deleted
+            t.moveFirst();
+            if (!t.eof()) {
+                if (pick(2))
+                    ASSERT_TRUE(t.deleteCurrent());
+                else
+                    ASSERT_TRUE(t.setValue("STATUS", kStatusDeleted));
+            }
+            break;
+        case 4:
+            ASSERT_TRUE(t.setSort(orders[pick(6)]));
+            break;
+        default:
+            ASSERT_TRUE(t.setFilter(pick(2) ? kRecordFilter : ""));
+            break;
+        }
+        // The view rebuilt from the kept order with the changes merged in...
+        const std::string order = t.sort();
+        const std::string filter = t.filter();
+        ASSERT_TRUE(t.setFilter(filter));
+        std::string shown;
+        for (t.moveFirst(); !t.eof(); t.moveNext())
+            shown += t.value("Key") + "/" + t.value("Name") + ";";
+        // ...against every record in file order, then a stable sort over the visible ones.
+        ASSERT_TRUE(t.setSort(""));
+        ASSERT_TRUE(t.setFilter(filter));
+        struct Row {
+            std::string key, name;
+            std::optional<float> amount;
+        };
+        std::vector<Row> rows;
+        for (t.moveFirst(); !t.eof(); t.moveNext())
+            rows.push_back({t.value("Key"), t.value("Name"), t.number(4)});
+        ASSERT_TRUE(t.setSort(order));
+        auto column = [](const Row& r, const std::string& name) { return name == "Key" ? r.key : r.name; };
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            std::string_view rest = order;
+            while (!rest.empty()) {
+                const std::size_t comma = rest.find(", ");
+                const std::string_view item = rest.substr(0, comma);
+                rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 2);
+                const std::string field(item.substr(0, item.find(' ')));
+                const bool descending = item.ends_with("DESC");
+                int c = 0;
+                if (field == "Amount")
+                    c = a.amount == b.amount                                 ? 0
+                        : (!a.amount || (b.amount && *a.amount < *b.amount)) ? -1
+                                                                             : 1;
+                else
+                    c = compareNoCase(column(a, field), column(b, field));
+                if (c != 0)
+                    return descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        std::string expected;
+        for (const Row& r : rows)
+            expected += r.key + "/" + r.name + ";";
+        ASSERT_EQ(shown, expected) << "step " << step << ", order \"" << order << "\"";
+    }
 }
 
 TEST(CaseFold, CoversTheAccentedLettersOfTheCodePage) {
