@@ -68,11 +68,11 @@ struct BenchWorld {
         platform::SettingsStores stores(env);
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
         for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
-            stores.EnsureRegKey(root, key);
-            stores.SetRegValue(root, key, "install_type", QStringLiteral("Win"));
-            stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
+            stores.ensureRegKey(root, key);
+            stores.setRegValue(root, key, "install_type", QStringLiteral("Win"));
+            stores.setRegValue(root, key, "install_date", QStringLiteral("1"));
         }
-        stores.SetRegValue(platform::RegRoot::CurrentUser, key, "data_path",
+        stores.setRegValue(platform::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((data / "").string()));
 
         store::CdbTable loans = bench::generatedLoanTable(kRecords);

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readPrefsRecords(prefs, bytes);
     (void)prefs.setFilter(kRecordFilter);
     (void)prefs.setSort(kPrefsSort);
-    (void)GetPref(prefs, "password");
-    (void)PutPref(prefs, "escrow_tax", "", "3");
+    (void)getPref(prefs, "password");
+    (void)putPref(prefs, "escrow_tax", "", "3");
     const std::string prefsFile = prefsFileBytes(prefs, bytes);
     CdbTable prefsAgain = makePrefsTable();
     readPrefsRecords(prefsAgain, prefsFile);

@@ -15,6 +15,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
+    g++-mingw-w64-x86-64-posix
     xvfb xauth xdotool
     dpkg-dev desktop-file-utils appstream
 )

@@ -22,7 +22,7 @@ handheld::DataCommandResult Main::runDataCommand(
     result.backupFolder = backupFolder;
     if (!ini_) {
         // The start could not find the data folder (and said so): there is nothing to work on.
-        reporter_.ReportError(activity, "",
+        reporter_.reportError(activity, "",
                               support::Failure{support::kUnexpectedFailure, "The data folder is not known."});
         return result;
     }

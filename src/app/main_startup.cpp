@@ -44,7 +44,7 @@ Main::StartResult Main::start() {
         retrievedFromHandheld = 0;
 
         ini_ = std::make_unique<support::IniFile>(support::iniFilePath(env_.dataFolder), prompts_);
-        backupFolder = ini_->ReadIni(support::ini::kMain, support::ini::kBackupPath,
+        backupFolder = ini_->readIni(support::ini::kMain, support::ini::kBackupPath,
                                      support::ini::defaultBackupPath(env_.dataFolder));
         applyInstallType();
 
@@ -81,7 +81,7 @@ bool Main::loadTables() {
     auto tables = files_->loadTables(catalogue_.loanFields(), store::PrefsCleaning::RewriteFile);
     if (!tables) {
         const store::LoadFailure& failure = tables.error();
-        reporter_.ReportError(failure.activity, failure.extraText, support::failureFrom(failure.error));
+        reporter_.reportError(failure.activity, failure.extraText, support::failureFrom(failure.error));
         return false;
     }
     objDataSourcePrefs1 = std::move(tables->prefs);
@@ -102,7 +102,7 @@ void Main::applyInstallType() {
 void Main::restorePosition() {
     const platform::RestoredPosition restored = platform::restoreWindowPosition(*ini_);
     if (restored.failure) {
-        reporter_.ReportError("loading", "", *restored.failure);
+        reporter_.reportError("loading", "", *restored.failure);
         return;
     }
     if (!restored.rect)

@@ -50,7 +50,7 @@ void Main::guarded(const char* activity, const std::function<void()>& work) {
     } catch (const std::exception& e) {
         while (busy_ > busyBefore)
             setBusy(false); // the operation ends here: the pointer and the watch come back
-        reporter_.ReportError(activity, "", support::failureFrom(e));
+        reporter_.reportError(activity, "", support::failureFrom(e));
     }
 }
 

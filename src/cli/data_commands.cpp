@@ -98,7 +98,7 @@ void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err) {
 std::optional<std::filesystem::path> userDataFolder() {
     const platform::SettingsStores stores(platform::systemEnvironment());
     const QVariant value =
-        stores.GetRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+        stores.getRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
                            QStringLiteral("data_path"));
     const QString text = value.toString();
     if (text.isEmpty())

@@ -169,10 +169,10 @@ void backup(const DataCommandContext& context, std::string_view suggested, DataC
     }
     folder = withSeparator(folder);
     result.backupFolder = folder;
-    context.ini.WriteIni(support::ini::kMain, support::ini::kBackupPath, folder);
+    context.ini.writeIni(support::ini::kMain, support::ini::kBackupPath, folder);
 
     if (const auto failure = copyIntoBackupFolder(context, support::cp1252ToPath(folder))) {
-        support::ReportError(context.env, context.prompts, kBackupActivity, "", *failure);
+        support::reportError(context.env, context.prompts, kBackupActivity, "", *failure);
         return;
     }
     show(context.prompts, "Backup Complete",
@@ -283,7 +283,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
         return;
     }
     if (const auto failure = copyIntoDataFolder(context, from)) {
-        support::ReportError(context.env, prompts, kRestoreActivity, "", *failure);
+        support::reportError(context.env, prompts, kRestoreActivity, "", *failure);
         return;
     }
 
@@ -296,7 +296,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
             if (const WriteResult written =
                     store::writeCdiCopy(context.env.dataFolder / name, context.writer);
                 !written) {
-                support::ReportError(context.env, prompts, kRestoreActivity, "", writeFailure(written));
+                support::reportError(context.env, prompts, kRestoreActivity, "", writeFailure(written));
                 break;
             }
         }

@@ -16,7 +16,7 @@ namespace rova::handheld {
 // the backup folder (created when missing); only when all are written does each earlier copy in the
 // backup folder become its ".bak" (replacing the older one) and the new copies take the data files'
 // names. A data file missing from the data folder is skipped. Ends with "Backup Complete". A failure
-// is reported with ReportError, activity "backing up the databases", and leaves the backup folder's
+// is reported with reportError, activity "backing up the databases", and leaves the backup folder's
 // generations as they were. A Save All that fails ends the command before anything is asked.
 // backupFolder is the folder as the program holds it (Windows-1252); empty stands for the default,
 // the data folder + "Backup".
@@ -25,7 +25,7 @@ DataCommandResult backUpData(const DataCommandContext& context, std::string_view
 // Restore Records: the two questions, the folder browser, then each data file the restore folder
 // holds (it must hold the loan file) is copied whole to a temporary file in the data folder; only
 // when all copies succeeded are they renamed over the data files, so a failed restore (reported with
-// ReportError, activity "restoring data") changes nothing and the program keeps running. A data file
+// reportError, activity "restoring data") changes nothing and the program keeps running. A data file
 // missing from the restore folder keeps the data folder's copy. On the "Palm" install type both data
 // files get their ".cdi" companions. Ends with the closing message of the install type and asks the
 // window to close without writing its tables. backupFolder is only the suggestion; it never changes.

@@ -38,7 +38,7 @@ std::string configDateBlock(const Environment& env) {
 
 // The data folder of a new installation: the documents folder + "Tallyrate", created when missing.
 fs::path documentsDataFolder(const Environment& env) {
-    const fs::path documents = GetSpecialFolder(env, SpecialFolder::Documents);
+    const fs::path documents = specialFolder(env, SpecialFolder::Documents);
     if (documents.empty())
         detail::fail({support::kUnexpectedFailure, "The documents folder is not known"});
     const fs::path folder = documents / kDataFolderName / "";
@@ -172,7 +172,7 @@ void Configuration::configureFirstRun() {
     log(env_, std::string("Data path was blank, must be first run of ") + support::kProductName + "\r\n" +
                   configDateBlock(env_) + "\r\n");
 
-    stores_.EnsureRegKey(RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
+    stores_.ensureRegKey(RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
     log(env_, std::string("Create Registry Key: HKCU\\") + support::kSettingsKey);
     writeDataPath(dataFolder);
 
@@ -199,17 +199,17 @@ void Configuration::copyFromProgramFolder(const fs::path& programFolder) {
     support::IniFile ini(iniFile, prompts_);
     if (!platform::fileExists(iniFile) && platform::fileExists(shippedIni)) {
         detail::copyFile(shippedIni, iniFile);
-        ini.WriteIni(support::ini::kDataPath, "");
+        ini.writeIni(support::ini::kDataPath, "");
     }
 
     detail::copyFolderFiles(programFolder / "graphics", dataFolder / "graphics");
 
-    const fs::path backupFolder = support::cp1252ToPath(ini.ReadIni(
+    const fs::path backupFolder = support::cp1252ToPath(ini.readIni(
         support::ini::kMain, support::ini::kBackupPath, support::ini::defaultBackupPath(dataFolder)));
-    if (liesInside(backupFolder, GetSpecialFolder(env_, SpecialFolder::ProgramFiles))) {
+    if (liesInside(backupFolder, specialFolder(env_, SpecialFolder::ProgramFiles))) {
         const fs::path newBackupFolder = dataFolder / "backup" / "";
         detail::copyFolderFiles(backupFolder, newBackupFolder);
-        ini.WriteIni(support::ini::kMain, support::ini::kBackupPath, folderText(newBackupFolder));
+        ini.writeIni(support::ini::kMain, support::ini::kBackupPath, folderText(newBackupFolder));
     }
 }
 
@@ -242,7 +242,7 @@ ConfigValues configValues(const Environment& env, Prompts& prompts) {
     values.dataFolder = env.dataFolder / "";
     values.iniFile = support::iniFilePath(values.dataFolder);
     const support::IniFile ini(values.iniFile, prompts);
-    const std::string backup = ini.ReadIni(support::ini::kMain, support::ini::kBackupPath,
+    const std::string backup = ini.readIni(support::ini::kMain, support::ini::kBackupPath,
                                            support::ini::defaultBackupPath(values.dataFolder));
     if (!backup.empty())
         values.backupFolder = support::cp1252ToPath(backup) / "";
@@ -255,9 +255,9 @@ ConfigValues configureInstallation(Environment& env, Prompts& prompts, const Syn
     try {
         Configuration(env, prompts, watch).run();
     } catch (const detail::StepFailure& failure) {
-        support::ReportError(env, prompts, kActivity, "", failure.failure);
+        support::reportError(env, prompts, kActivity, "", failure.failure);
     } catch (const std::exception& error) {
-        support::ReportError(env, prompts, kActivity, "", support::failureFrom(error));
+        support::reportError(env, prompts, kActivity, "", support::failureFrom(error));
     }
     return configValues(env, prompts);
 }

@@ -30,7 +30,7 @@ ConfigValues configValues(const Environment& env, Prompts& prompts);
 // user's settings store, configuring a first run (the data folder is created readable by its owner
 // only) and running setUpInstallType when the machine's install differs. The machine store's
 // install type, when it holds none (no installer recorded one), is the PC alone, "Win". A failure
-// ends the configuration and is reported with ReportError, activity "in config_registry"; the values
+// ends the configuration and is reported with reportError, activity "in config_registry"; the values
 // set so far are returned either way.
 ConfigValues configureInstallation(Environment& env, Prompts& prompts, const SyncWatchSwitch& watch = {});
 

@@ -61,7 +61,7 @@ void runGuarded(const DataCommandContext& context, const char* activity, Command
     try {
         command();
     } catch (const std::exception& error) {
-        support::ReportError(context.env, context.prompts, activity, "", support::failureFrom(error));
+        support::reportError(context.env, context.prompts, activity, "", support::failureFrom(error));
     }
 }
 

@@ -241,9 +241,9 @@ bool setUpInstallType(Environment& env, Prompts& prompts, std::string_view insta
         log(env, "");
         return true;
     } catch (const detail::StepFailure& failure) {
-        support::ReportError(env, prompts, kActivity, "", failure.failure);
+        support::reportError(env, prompts, kActivity, "", failure.failure);
     } catch (const std::exception& error) {
-        support::ReportError(env, prompts, kActivity, "", support::failureFrom(error));
+        support::reportError(env, prompts, kActivity, "", support::failureFrom(error));
     }
     return false;
 }

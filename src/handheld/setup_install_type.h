@@ -18,7 +18,7 @@ namespace rova::handheld {
 // working folder (this process's own current folder never changes), and writing every step to the
 // set-up log. The Palm path turns the watch off while it works and on again at its end, and may move
 // the data folder (env.dataFolder and the user's data_path). A failure ends the set-up and is
-// reported with ReportError, activity "setting up the install type"; the result is then false.
+// reported with reportError, activity "setting up the install type"; the result is then false.
 bool setUpInstallType(Environment& env, Prompts& prompts, std::string_view installType,
                       const SyncWatchSwitch& watch = {});
 

@@ -10,11 +10,11 @@
 #include <QVariant>
 #include <algorithm>
 #include <cctype>
-
-#ifndef _WIN32
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
@@ -60,7 +60,7 @@ std::string lines(std::initializer_list<std::string_view> parts) {
 }
 
 void log(const Environment& env, std::string_view text) {
-    support::AppendSetupLog(env, text);
+    support::appendSetupLog(env, text);
 }
 
 std::string dateLine(const Environment& env) {
@@ -170,14 +170,14 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
 }
 
 std::string readSetting(const platform::SettingsStores& stores, platform::RegRoot root, const char* name) {
-    const QVariant value = stores.GetRegValue(root, QString::fromLatin1(support::kSettingsKey),
+    const QVariant value = stores.getRegValue(root, QString::fromLatin1(support::kSettingsKey),
                                               QString::fromLatin1(name), QString());
     return platform::fromQString(value.toString());
 }
 
 void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value) {
-    stores.EnsureRegKey(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
-    stores.SetRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+    stores.ensureRegKey(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
+    stores.setRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
                        QString::fromLatin1(name), platform::toQString(value));
 }
 

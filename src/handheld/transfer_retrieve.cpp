@@ -82,7 +82,7 @@ Result<void, support::Failure> removeCdiFiles(const fs::path& folder) {
 }
 
 void report(const DataCommandContext& context, const char* activity, const support::Failure& failure) {
-    support::ReportError(context.env, context.prompts, activity, "", failure);
+    support::reportError(context.env, context.prompts, activity, "", failure);
 }
 
 void retrieve(const DataCommandContext& context, const fs::path& programFolder, DataCommandResult& result) {

@@ -12,7 +12,7 @@ namespace rova::handheld {
 // Retrieve: the OK/Cancel warning, then the retrieve tool over the data folder, waited for. Once it
 // has run the data files are the handheld's: the result says so and asks the window to end the
 // program at once, after telling the user. A tool that could not be started at all has retrieved
-// nothing: that is reported with ReportError, activity "retrieving data from the handheld", and the
+// nothing: that is reported with reportError, activity "retrieving data from the handheld", and the
 // program keeps running with its tables. programFolder is where the tools lie (applicationFolder).
 DataCommandResult retrieveFromHandheld(const DataCommandContext& context,
                                        const std::filesystem::path& programFolder);
@@ -20,7 +20,7 @@ DataCommandResult retrieveFromHandheld(const DataCommandContext& context,
 // Transfer: the OK/Cancel warning, Save All (one that fails ends the command, so the handheld never
 // receives older files), every "*.cdi" file of the data folder removed, then the transfer tool on the
 // data folder's ".cdb" files, waited for. A ".cdi" file that cannot be removed, or a tool that could
-// not be started, is reported with ReportError, activity "transferring data to the handheld".
+// not be started, is reported with reportError, activity "transferring data to the handheld".
 DataCommandResult transferToHandheld(const DataCommandContext& context,
                                      const std::filesystem::path& programFolder);
 

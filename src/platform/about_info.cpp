@@ -51,7 +51,7 @@ std::vector<std::string> aboutInfoLines(const Environment& env, const SettingsSt
     const QString key = QString::fromLatin1(support::kSettingsKey);
     const QVariant na = QStringLiteral("na");
     auto stored = [&](RegRoot root, const char* name) {
-        return storedText(stores.GetRegValue(root, key, QString::fromLatin1(name), na));
+        return storedText(stores.getRegValue(root, key, QString::fromLatin1(name), na));
     };
     return {
         std::string("Application: ") + support::kApplicationName,

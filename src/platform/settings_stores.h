@@ -35,19 +35,21 @@ public:
     // value, or with a value of any other kind, gives the empty text. Off Windows the files keep text
     // only, so a number comes back as its decimal text, and a multi-string (a list the file holds
     // with commas) as its parts joined by ", ".
-    QVariant GetRegValue(RegRoot root, const QString& path, const QString& name,
+    QVariant getRegValue(RegRoot root, const QString& path, const QString& name,
                          const QVariant& defaultValue = QVariant()) const;
 
     // Stores value under an existing key: text as text; a 16- or 32-bit whole number (short, int) as
     // a 32-bit number; one byte (uchar) or QByteArray as bytes. Any other kind writes nothing and
     // fails with kUnsupportedValueType. written is false when the key cannot be opened for
     // writing or the store was not saved.
-    RegWriteResult SetRegValue(RegRoot root, const QString& path, const QString& name, const QVariant& value);
+    RegWriteResult setRegValue(RegRoot root, const QString& path, const QString& name, const QVariant& value);
 
     // Creates the key when it does not exist (off Windows: the store's file, with its folders).
-    void EnsureRegKey(RegRoot root, const QString& path);
+    void ensureRegKey(RegRoot root, const QString& path);
 
 private:
+    const std::filesystem::path& fileOf(RegRoot root) const;
+
     std::filesystem::path userFile_;
     std::filesystem::path machineFile_;
 };

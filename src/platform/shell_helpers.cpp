@@ -1,6 +1,8 @@
 #include "shell_helpers.h"
 
+#include "platform/process_wait.h"
 #include "platform/qt_text.h"
+#include "platform/responsive_wait.h"
 #include "support/error_report.h"
 #include "support/product.h"
 #include "support/text_encoding.h"
@@ -10,9 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <system_error>
-#include <thread>
 
 #ifdef Q_OS_WIN
 #include <QSettings>
@@ -23,11 +23,7 @@
 #else
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <csignal>
 #include <fstream>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace rova::platform {
@@ -202,88 +198,6 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
     return words;
 }
 
-namespace {
-
-#ifdef Q_OS_WIN
-
-// Waits for the process, or until the wait runs out; true when it has ended.
-bool waitForProcess(qint64 pid, std::chrono::milliseconds timeout) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (!process)
-        return true; // it has already ended
-    DWORD wait = INFINITE;
-    if (timeout.count() >= 0)
-        wait = static_cast<DWORD>(std::min<long long>(timeout.count(), INFINITE - 1));
-    const DWORD result = WaitForSingleObject(process, wait);
-    CloseHandle(process);
-    return result != WAIT_TIMEOUT;
-}
-
-#else
-
-// Whether the process still runs: it exists and, where /proc tells, has not ended as a zombie that
-// nobody has reaped yet.
-bool processAlive(pid_t pid) {
-    if (kill(pid, 0) != 0 && errno != EPERM)
-        return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return true;
-    const std::size_t close = text.rfind(')'); // "pid (name) state ..."
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
-}
-
-// The started program is not our child (it was started detached, so that it may outlive the wait),
-// so the wait watches it through a process descriptor where the system has them, else by polling.
-bool waitForProcess(qint64 id, std::chrono::milliseconds timeout) {
-    using Clock = std::chrono::steady_clock;
-    const auto pid = static_cast<pid_t>(id);
-    const bool unlimited = timeout.count() < 0;
-    const Clock::time_point deadline = unlimited ? Clock::time_point::max() : Clock::now() + timeout;
-    auto remaining = [&] {
-        return std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-    };
-#ifdef SYS_pidfd_open
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0 && errno == ESRCH)
-        return true; // it has already ended
-    if (fd >= 0) {
-        while (true) {
-            const long long left = unlimited ? -1 : remaining();
-            const int wait = left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                    : static_cast<int>(left);
-            pollfd watch{fd, POLLIN, 0};
-            const int ready = poll(&watch, 1, wait);
-            if (ready > 0) {
-                close(fd);
-                return true;
-            }
-            if (ready < 0 && errno != EINTR) {
-                close(fd);
-                break; // watch it by polling instead
-            }
-            if (ready == 0 && !unlimited && remaining() == 0) {
-                close(fd);
-                return false;
-            }
-        }
-    }
-#endif
-    while (processAlive(pid)) {
-        if (!unlimited && remaining() == 0)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(
-            std::min<long long>(20, unlimited ? 20 : std::max<long long>(1, remaining()))));
-    }
-    return true;
-}
-
-#endif
-
-} // namespace
-
 RunResult runAndWait(std::string_view commandLine, WindowStyle windowStyle, std::chrono::milliseconds timeout,
                      const std::filesystem::path& workingFolder) {
     const auto program = programToStart(commandLine);
@@ -325,7 +239,9 @@ RunResult runAndWait(std::string_view commandLine, WindowStyle windowStyle, std:
     if (!process.startDetached(&pid) || pid <= 0)
         return {RunOutcome::NotStarted,
                 support::Failure{support::kUnexpectedFailure, fromQString(process.errorString())}};
-    return {waitForProcess(pid, timeout) ? RunOutcome::Ended : RunOutcome::TimedOut, std::nullopt};
+    bool ended = false;
+    waitKeepingWindowsPainted([&] { ended = waitForProcess(pid, timeout); });
+    return {ended ? RunOutcome::Ended : RunOutcome::TimedOut, std::nullopt};
 }
 
 // ---- Web pages and the help manual ---------------------------------------------------------------
@@ -382,7 +298,7 @@ OpenOutcome openWebPage(const Environment& env, Prompts& prompts, std::string_vi
             return tellOutcome(prompts, OpenOutcome::Failed);
         return tellOutcome(prompts, opener(address));
     } catch (const std::exception& error) {
-        support::ReportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
+        support::reportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
         return OpenOutcome::Failed;
     }
 }
@@ -417,7 +333,7 @@ OpenOutcome openHelpFile(const Environment& env, Prompts& prompts, const std::fi
         }
         return tellOutcome(prompts, opener(QUrl::fromLocalFile(pathToQString(manual))));
     } catch (const std::exception& error) {
-        support::ReportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
+        support::reportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
         return OpenOutcome::Failed;
     }
 }

@@ -99,7 +99,7 @@ OpenOutcome desktopOpenUrl(const QUrl& url);
 // Opens url (Windows-1252 text) in the default browser through opener. No file is written anywhere.
 // NoHandler shows "Could not find a browser", Failed (and an address that is not a valid URL) shows
 // "Web Page not Opened", each as a plain message (application title, OK button). An exception thrown
-// while opening is reported with ReportError, activity "opening web page".
+// while opening is reported with reportError, activity "opening web page".
 OpenOutcome openWebPage(const Environment& env, Prompts& prompts, std::string_view url,
                         const UrlOpener& opener = desktopOpenUrl);
 

@@ -41,19 +41,19 @@ std::optional<support::Failure> toPixels(std::string_view text, int& pixels) {
 void saveWindowPosition(support::IniFile& ini, const WindowRect& rect, bool minimized) {
     if (minimized)
         return;
-    ini.WriteIni(support::ini::kLeft, std::to_string(static_cast<long long>(rect.left) * kTwipsPerPixel));
-    ini.WriteIni(support::ini::kTop, std::to_string(static_cast<long long>(rect.top) * kTwipsPerPixel));
-    ini.WriteIni(support::ini::kWidth, std::to_string(static_cast<long long>(rect.width) * kTwipsPerPixel));
-    ini.WriteIni(support::ini::kHeight, std::to_string(static_cast<long long>(rect.height) * kTwipsPerPixel));
+    ini.writeIni(support::ini::kLeft, std::to_string(static_cast<long long>(rect.left) * kTwipsPerPixel));
+    ini.writeIni(support::ini::kTop, std::to_string(static_cast<long long>(rect.top) * kTwipsPerPixel));
+    ini.writeIni(support::ini::kWidth, std::to_string(static_cast<long long>(rect.width) * kTwipsPerPixel));
+    ini.writeIni(support::ini::kHeight, std::to_string(static_cast<long long>(rect.height) * kTwipsPerPixel));
 }
 
 RestoredPosition restoreWindowPosition(const support::IniFile& ini) {
-    const std::string left = ini.ReadIni(support::ini::kLeft);
+    const std::string left = ini.readIni(support::ini::kLeft);
     if (left.empty())
         return {};
-    const std::string top = ini.ReadIni(support::ini::kTop);
-    const std::string width = ini.ReadIni(support::ini::kWidth);
-    const std::string height = ini.ReadIni(support::ini::kHeight);
+    const std::string top = ini.readIni(support::ini::kTop);
+    const std::string width = ini.readIni(support::ini::kWidth);
+    const std::string height = ini.readIni(support::ini::kHeight);
     WindowRect rect;
     for (const auto& [text, pixels] : {std::pair<const std::string&, int&>{left, rect.left},
                                        {top, rect.top},

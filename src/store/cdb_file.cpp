@@ -87,7 +87,12 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
         return result;
     }
     errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+#ifdef _WIN32
+    std::FILE* opened = _wfopen(path.c_str(), L"rb"); // the path in the system's own (wide) form
+#else
+    std::FILE* opened = std::fopen(path.c_str(), "rb");
+#endif
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
     if (!file) {
         result.error = std::error_code(errno ? errno : EIO, std::generic_category());
         return result;

@@ -7,14 +7,18 @@ namespace rova {
 std::chrono::local_seconds systemLocalNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
     localtime_r(&t, &tm);
+#endif
     namespace c = std::chrono;
     const c::local_days date{c::year{tm.tm_year + 1900} / c::month{unsigned(tm.tm_mon + 1)} /
                              c::day{unsigned(tm.tm_mday)}};
     return c::local_seconds{date} + c::hours{tm.tm_hour} + c::minutes{tm.tm_min} + c::seconds{tm.tm_sec};
 }
 
-std::filesystem::path GetSpecialFolder(const Environment& env, SpecialFolder folder) {
+std::filesystem::path specialFolder(const Environment& env, SpecialFolder folder) {
     const std::filesystem::path& path =
         folder == SpecialFolder::Documents ? env.documentsFolder : env.programFilesFolder;
     return path.empty() ? path : path / "";

@@ -37,7 +37,7 @@ struct Environment {
 
 // The shell folders the program asks for, by their Windows numbers, each with a trailing separator.
 enum class SpecialFolder { Documents = 5, ProgramFiles = 38 };
-std::filesystem::path GetSpecialFolder(const Environment& env, SpecialFolder folder);
+std::filesystem::path specialFolder(const Environment& env, SpecialFolder folder);
 
 // The settings store files of the XDG base directories: "Corvane/Tallyrate.conf" under the user's
 // configuration folder ($XDG_CONFIG_HOME, by default ~/.config) and under the first machine-wide one

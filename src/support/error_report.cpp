@@ -134,13 +134,13 @@ std::string errorLogEntry(const Environment& env, std::string_view reportText) {
     return entry;
 }
 
-WriteResult AppendErrorLog(const Environment& env, std::string_view reportText, FileWriter& writer) {
+WriteResult appendErrorLog(const Environment& env, std::string_view reportText, FileWriter& writer) {
     if (env.dataFolder.empty())
         return {false, "The data folder is not set"};
     return appendToFile(env.dataFolder / kErrorLogName, errorLogEntry(env, reportText), writer);
 }
 
-WriteResult AppendSetupLog(const Environment& env, std::string_view text, FileWriter& writer) {
+WriteResult appendSetupLog(const Environment& env, std::string_view text, FileWriter& writer) {
     if (env.dataFolder.empty())
         return {false, "The data folder is not set"};
     std::string bytes(text);
@@ -148,10 +148,10 @@ WriteResult AppendSetupLog(const Environment& env, std::string_view text, FileWr
     return appendToFile(env.dataFolder / kSetupLogName, bytes, writer);
 }
 
-void ReportError(const Environment& env, Prompts& prompts, std::string_view activity, std::string_view extra,
+void reportError(const Environment& env, Prompts& prompts, std::string_view activity, std::string_view extra,
                  const Failure& failure, FileWriter& writer) {
     const Failure taken = failure; // one copy for both the log and the message
-    AppendErrorLog(env, errorReportText(activity, taken), writer);
+    appendErrorLog(env, errorReportText(activity, taken), writer);
     prompts.message(Message{"Error", errorMessageText(activity, extra, taken), Buttons::Ok, Icon::None});
 }
 

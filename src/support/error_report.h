@@ -1,4 +1,4 @@
-// The program's one way of telling the user that an operation failed: ReportError appends an entry to
+// The program's one way of telling the user that an operation failed: reportError appends an entry to
 // the error log in the data folder and shows the standard message, naming what the user was doing,
 // the failure's code and description, and where to get help. The set-up log records the steps of the
 // first-run and handheld set-up. Logs are Windows-1252 text with CR LF line ends, only ever appended
@@ -34,28 +34,28 @@ std::string formatSetupLogDate(std::chrono::local_seconds when);
 
 // Appends one entry for reportText to the error log (data folder + "errorlog.txt").
 // Both logs are rewritten whole through writer.
-WriteResult AppendErrorLog(const Environment& env, std::string_view reportText,
+WriteResult appendErrorLog(const Environment& env, std::string_view reportText,
                            FileWriter& writer = defaultFileWriter());
 
 // Appends text and CR LF to the set-up log (data folder + "setuplog.txt").
-WriteResult AppendSetupLog(const Environment& env, std::string_view text,
+WriteResult appendSetupLog(const Environment& env, std::string_view text,
                            FileWriter& writer = defaultFileWriter());
 
 // Logs the failure and shows the standard message (title "Error", OK button, no icon), then returns.
 // The failure is taken once, so the log and the message show the same code and description; a log
 // that cannot be written does not keep the message from the user.
-void ReportError(const Environment& env, Prompts& prompts, std::string_view activity, std::string_view extra,
+void reportError(const Environment& env, Prompts& prompts, std::string_view activity, std::string_view extra,
                  const Failure& failure, FileWriter& writer = defaultFileWriter());
 
-// ReportError with the environment and the prompts bound, as the windows hold it.
+// reportError with the environment and the prompts bound, as the windows hold it.
 class ErrorReporter {
 public:
     ErrorReporter(const Environment& env, Prompts& prompts) : env_(env), prompts_(prompts) {}
 
-    void ReportError(std::string_view activity, std::string_view extra, const Failure& failure) const {
-        support::ReportError(env_, prompts_, activity, extra, failure);
+    void reportError(std::string_view activity, std::string_view extra, const Failure& failure) const {
+        support::reportError(env_, prompts_, activity, extra, failure);
     }
-    WriteResult AppendSetupLog(std::string_view text) const { return support::AppendSetupLog(env_, text); }
+    WriteResult appendSetupLog(std::string_view text) const { return support::appendSetupLog(env_, text); }
 
 private:
     const Environment& env_;

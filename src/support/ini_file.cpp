@@ -42,7 +42,7 @@ std::filesystem::path iniFilePath(const std::filesystem::path& dataFolder) {
     return dataFolder / kIniFileName;
 }
 
-std::string IniFile::ReadIni(std::string_view section, std::string_view key,
+std::string IniFile::readIni(std::string_view section, std::string_view key,
                              std::string_view defaultValue) const {
     std::string bytes;
     switch (readWhole(file_, bytes)) {
@@ -62,7 +62,7 @@ std::string IniFile::ReadIni(std::string_view section, std::string_view key,
     return cut(defaultValue);
 }
 
-int IniFile::WriteIni(std::string_view section, std::string_view key, std::string_view value) {
+int IniFile::writeIni(std::string_view section, std::string_view key, std::string_view value) {
     std::string bytes;
     if (readWhole(file_, bytes) == ReadState::Failed) {
         prompts_.message(Message{"Error", "An error occurred while writing to the INI file.", Buttons::Ok,

@@ -1,4 +1,4 @@
-// The program's INI file (tallyrateplus.ini in the data folder): ReadIni and WriteIni with the
+// The program's INI file (tallyrateplus.ini in the data folder): readIni and writeIni with the
 // profile functions' behaviour, every write replacing the file whole through the atomic writer, and
 // the INI keys the program uses, with their defaults.
 #pragma once
@@ -58,7 +58,7 @@ std::string defaultBackupPath(const std::filesystem::path& dataFolder);
 // The INI file of a data folder: data folder + "tallyrateplus.ini".
 std::filesystem::path iniFilePath(const std::filesystem::path& dataFolder);
 
-// The longest value ReadIni returns; longer values come back cut.
+// The longest value readIni returns; longer values come back cut.
 inline constexpr std::size_t kIniValueMax = 254;
 
 class IniFile {
@@ -70,9 +70,9 @@ public:
     // kIniValueMax characters (and the default loses trailing blanks, as the profile reader does). A
     // file that exists but cannot be read shows "An error occurred while reading the INI file." and
     // gives the empty text.
-    std::string ReadIni(std::string_view section, std::string_view key, std::string_view defaultValue) const;
-    std::string ReadIni(const IniSetting& setting) const {
-        return ReadIni(setting.section, setting.key, setting.defaultValue);
+    std::string readIni(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    std::string readIni(const IniSetting& setting) const {
+        return readIni(setting.section, setting.key, setting.defaultValue);
     }
 
     // Writes section/key = value, creating the file and the section as needed; returns 1 when done.
@@ -80,9 +80,9 @@ public:
     // cannot be stored) shows "An error occurred while writing to the ini file." and returns 0; an
     // existing file that cannot be read is left alone, with "An error occurred while writing to the INI
     // file.", and gives 0.
-    int WriteIni(std::string_view section, std::string_view key, std::string_view value);
-    int WriteIni(const IniSetting& setting, std::string_view value) {
-        return WriteIni(setting.section, setting.key, value);
+    int writeIni(std::string_view section, std::string_view key, std::string_view value);
+    int writeIni(const IniSetting& setting, std::string_view value) {
+        return writeIni(setting.section, setting.key, value);
     }
 
     const std::filesystem::path& path() const { return file_; }

@@ -122,15 +122,15 @@ TEST_F(MainCommands, TheWindowPositionIsKeptInTwips) {
     w().resize(800, 500);
     w().close();
     support::IniFile ini(dataFolder() / "tallyrateplus.ini", prompts);
-    EXPECT_EQ(ini.ReadIni("Form", "Width", ""), "12000");
-    EXPECT_EQ(ini.ReadIni("Form", "Height", ""), "7500");
-    ini.WriteIni("Form", "Width", "10500");
+    EXPECT_EQ(ini.readIni("Form", "Width", ""), "12000");
+    EXPECT_EQ(ini.readIni("Form", "Height", ""), "7500");
+    ini.writeIni("Form", "Width", "10500");
     ASSERT_EQ(start(), Main::StartResult::Running);
     EXPECT_EQ(w().width(), 700);
     EXPECT_EQ(w().height(), 500);
     // A stored value that is not a number is reported, and the start goes on to the end.
     w().close();
-    ini.WriteIni("Form", "Top", "abc");
+    ini.writeIni("Form", "Top", "abc");
     prompts.messages.clear();
     ASSERT_EQ(start(), Main::StartResult::Running);
     ASSERT_EQ(prompts.messages.size(), 1u);

@@ -24,11 +24,11 @@ protected:
         platform::SettingsStores stores(env);
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
         for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
-            stores.EnsureRegKey(root, key);
-            stores.SetRegValue(root, key, "install_type", QString::fromLatin1(type));
-            stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
+            stores.ensureRegKey(root, key);
+            stores.setRegValue(root, key, "install_type", QString::fromLatin1(type));
+            stores.setRegValue(root, key, "install_date", QStringLiteral("1"));
         }
-        stores.SetRegValue(platform::RegRoot::CurrentUser, key, "data_path",
+        stores.setRegValue(platform::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((dataFolder() / "").string()));
     }
 
@@ -102,7 +102,7 @@ TEST_F(MainDataCommands, BackupSavesFirstAndKeepsTwoGenerationsInTheFolderChosen
     EXPECT_EQ(readFile(backup / "TallyratePrefs.cdb"), readFile(prefsFile()));
     EXPECT_EQ(w().backupFolderText(), (backup / "").string());
     support::IniFile ini(dataFolder() / "tallyrateplus.ini", prompts);
-    EXPECT_EQ(ini.ReadIni("Main", "BackupPath", ""), (backup / "").string());
+    EXPECT_EQ(ini.readIni("Main", "BackupPath", ""), (backup / "").string());
 }
 
 TEST_F(MainDataCommands, RestoreOfTheLoanFileAloneClosesWithoutWritingTheTablesOverIt) {
@@ -289,7 +289,7 @@ TEST_F(MainDataCommands, AfterTheDataFolderMovesSaveAllWritesIntoTheNewOne) {
     prompts.answer(Answer::No);
     w().close();
     support::IniFile ini(hotsync / "tallyrateplus.ini", prompts);
-    EXPECT_NE(ini.ReadIni("Form", "Width", ""), "") << "the window's position goes to the new INI file";
+    EXPECT_NE(ini.readIni("Form", "Width", ""), "") << "the window's position goes to the new INI file";
 }
 
 // ---- The help manual -------------------------------------------------------------------------------------

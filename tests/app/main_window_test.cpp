@@ -324,11 +324,11 @@ TEST_F(MainForm, TheInstallTypeDecidesTheHandheldItems) {
         platform::SettingsStores stores(env);
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
         for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
-            stores.EnsureRegKey(root, key);
-            stores.SetRegValue(root, key, "install_type", QString::fromLatin1(c.installType));
-            stores.SetRegValue(root, key, "install_date", QStringLiteral("1"));
+            stores.ensureRegKey(root, key);
+            stores.setRegValue(root, key, "install_type", QString::fromLatin1(c.installType));
+            stores.setRegValue(root, key, "install_date", QStringLiteral("1"));
         }
-        stores.SetRegValue(platform::RegRoot::CurrentUser, key, "data_path",
+        stores.setRegValue(platform::RegRoot::CurrentUser, key, "data_path",
                            QString::fromStdString((dataFolder() / "").string()));
         writeLoans({{"0x00A10001", "0x0000", "Smith"}});
         prompts.messages.clear();

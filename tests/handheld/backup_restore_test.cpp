@@ -61,7 +61,7 @@ protected:
 
     std::string iniBackupPath() const {
         test::ScriptedPrompts quiet;
-        return support::IniFile(support::iniFilePath(data()), quiet).ReadIni("Main", "BackupPath", "<none>");
+        return support::IniFile(support::iniFilePath(data()), quiet).readIni("Main", "BackupPath", "<none>");
     }
 
     // A backup folder holding the given copies.

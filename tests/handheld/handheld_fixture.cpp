@@ -42,15 +42,15 @@ void HandheldTest::installMachine(const std::string& type, const std::string& da
 
 void HandheldTest::setUser(const std::string& name, const std::string& value) {
     platform::SettingsStores stores(env);
-    stores.EnsureRegKey(platform::RegRoot::CurrentUser, kKey);
-    ASSERT_TRUE(stores.SetRegValue(platform::RegRoot::CurrentUser, kKey, QString::fromStdString(name),
+    stores.ensureRegKey(platform::RegRoot::CurrentUser, kKey);
+    ASSERT_TRUE(stores.setRegValue(platform::RegRoot::CurrentUser, kKey, QString::fromStdString(name),
                                    QString::fromStdString(value)));
 }
 
 std::string HandheldTest::user(const std::string& name) const {
     const platform::SettingsStores stores(env);
     const QVariant value =
-        stores.GetRegValue(platform::RegRoot::CurrentUser, kKey, QString::fromStdString(name), "<none>");
+        stores.getRegValue(platform::RegRoot::CurrentUser, kKey, QString::fromStdString(name), "<none>");
     return value.toString().toStdString();
 }
 

@@ -54,12 +54,12 @@ TEST_F(AboutInfoTest, WithNothingInstalledEveryStoredValueIsNa) {
 
 TEST_F(AboutInfoTest, StoredValuesAreShownAndAStoreWithoutAValueGivesTheEmptyText) {
     SettingsStores stores(env);
-    stores.EnsureRegKey(RegRoot::LocalMachine, kKey);
-    ASSERT_TRUE(stores.SetRegValue(RegRoot::LocalMachine, kKey, "app_path", "/opt/tallyrate/"));
-    ASSERT_TRUE(stores.SetRegValue(RegRoot::LocalMachine, kKey, "install_date", "Jul 14, 2010 @ 14:05"));
-    ASSERT_TRUE(stores.SetRegValue(RegRoot::LocalMachine, kKey, "install_type", "Palm"));
-    stores.EnsureRegKey(RegRoot::CurrentUser, kKey);
-    ASSERT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "install_type", QByteArray("WM\xE9", 3)));
+    stores.ensureRegKey(RegRoot::LocalMachine, kKey);
+    ASSERT_TRUE(stores.setRegValue(RegRoot::LocalMachine, kKey, "app_path", "/opt/tallyrate/"));
+    ASSERT_TRUE(stores.setRegValue(RegRoot::LocalMachine, kKey, "install_date", "Jul 14, 2010 @ 14:05"));
+    ASSERT_TRUE(stores.setRegValue(RegRoot::LocalMachine, kKey, "install_type", "Palm"));
+    stores.ensureRegKey(RegRoot::CurrentUser, kKey);
+    ASSERT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "install_type", QByteArray("WM\xE9", 3)));
 
     EXPECT_EQ(lines(),
               concat(head("Platform: Windows PC and Windows Mobile"),

@@ -41,23 +41,23 @@ protected:
 
 TEST_F(SettingsStoresTest, UserAndMachineScopesAreSeparate) {
     SettingsStores stores(env);
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant("na"));
-    EXPECT_FALSE(stores.GetRegValue(RegRoot::CurrentUser, kKey, "data_path").isValid());
-    EXPECT_FALSE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "data_path", "/home/ann/")) << "no key yet";
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant("na"));
+    EXPECT_FALSE(stores.getRegValue(RegRoot::CurrentUser, kKey, "data_path").isValid());
+    EXPECT_FALSE(stores.setRegValue(RegRoot::CurrentUser, kKey, "data_path", "/home/ann/")) << "no key yet";
 
-    stores.EnsureRegKey(RegRoot::CurrentUser, kKey);
+    stores.ensureRegKey(RegRoot::CurrentUser, kKey);
     ASSERT_TRUE(std::filesystem::is_regular_file(dir / "config" / "Corvane" / "Tallyrate.conf"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant(""))
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant(""))
         << "an existing key without the value gives the empty text";
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "data_path", "/home/zo\u00EB/Tallyrate/"));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "install_date", "Jul 14, 2010 @ 14:05"));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "DATA_PATH", "/home/ann/Tallyrate/"));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "data_path", "/home/zo\u00EB/Tallyrate/"));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "install_date", "Jul 14, 2010 @ 14:05"));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "DATA_PATH", "/home/ann/Tallyrate/"));
 
     SettingsStores again(env);
-    EXPECT_EQ(again.GetRegValue(RegRoot::CurrentUser, kKey, "data_path"), QVariant("/home/ann/Tallyrate/"));
-    EXPECT_EQ(again.GetRegValue(RegRoot::CurrentUser, "software/corvane/TALLYRATE", "Install_Date"),
+    EXPECT_EQ(again.getRegValue(RegRoot::CurrentUser, kKey, "data_path"), QVariant("/home/ann/Tallyrate/"));
+    EXPECT_EQ(again.getRegValue(RegRoot::CurrentUser, "software/corvane/TALLYRATE", "Install_Date"),
               QVariant("Jul 14, 2010 @ 14:05"));
-    EXPECT_EQ(again.GetRegValue(RegRoot::LocalMachine, kKey, "data_path", "na"), QVariant("na"));
+    EXPECT_EQ(again.getRegValue(RegRoot::LocalMachine, kKey, "data_path", "na"), QVariant("na"));
     EXPECT_FALSE(std::filesystem::exists(env.machineSettingsFile));
 }
 
@@ -65,37 +65,37 @@ TEST_F(SettingsStoresTest, ReadsWhatAnInstallerWroteForTheMachine) {
     installMachineValues("[General]\ninstall_type=Palm\ninstall_date=7/14/2010 2:05:00 PM\n"
                          "app_path=\"/opt/Corvane, Inc/Tallyrate\"\nlisted=a, b\n");
     SettingsStores stores(env);
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, kKey, "INSTALL_TYPE", "na"), QVariant("Palm"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, kKey, "install_date", "na"),
+    EXPECT_EQ(stores.getRegValue(RegRoot::LocalMachine, kKey, "INSTALL_TYPE", "na"), QVariant("Palm"));
+    EXPECT_EQ(stores.getRegValue(RegRoot::LocalMachine, kKey, "install_date", "na"),
               QVariant("7/14/2010 2:05:00 PM"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, kKey, "app_path", "na"),
+    EXPECT_EQ(stores.getRegValue(RegRoot::LocalMachine, kKey, "app_path", "na"),
               QVariant("/opt/Corvane, Inc/Tallyrate"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, kKey, "listed", "na"), QVariant("a, b"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, kKey, "missing", "na"), QVariant(""));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "install_type", "na"), QVariant("na"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::LocalMachine, "Software\\Other", "install_type", "na"),
+    EXPECT_EQ(stores.getRegValue(RegRoot::LocalMachine, kKey, "listed", "na"), QVariant("a, b"));
+    EXPECT_EQ(stores.getRegValue(RegRoot::LocalMachine, kKey, "missing", "na"), QVariant(""));
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "install_type", "na"), QVariant("na"));
+    EXPECT_EQ(stores.getRegValue(RegRoot::LocalMachine, "Software\\Other", "install_type", "na"),
               QVariant("na"))
         << "only the product's key lives in these stores";
 }
 
 TEST_F(SettingsStoresTest, ValueKinds) {
     SettingsStores stores(env);
-    stores.EnsureRegKey(RegRoot::CurrentUser, kKey);
+    stores.ensureRegKey(RegRoot::CurrentUser, kKey);
     const QByteArray bytes("\x00\x01@ByteArray(\xFF", 15);
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "text", QStringLiteral("@at the start")));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "bytes", bytes));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "byte", QVariant::fromValue<uchar>(0xFE)));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "long", -2147483647 - 1));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey, "short", QVariant::fromValue<short>(-5)));
-    EXPECT_TRUE(stores.SetRegValue(RegRoot::CurrentUser, kKey + "\\Sub", "nested", "deeper"));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "text", QStringLiteral("@at the start")));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "bytes", bytes));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "byte", QVariant::fromValue<uchar>(0xFE)));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "long", -2147483647 - 1));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey, "short", QVariant::fromValue<short>(-5)));
+    EXPECT_TRUE(stores.setRegValue(RegRoot::CurrentUser, kKey + "\\Sub", "nested", "deeper"));
 
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "text"), QVariant("@at the start"));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "bytes"), QVariant(bytes));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "byte"), QVariant(QByteArray("\xFE")));
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey + "\\sub", "NESTED"), QVariant("deeper"));
-    const QVariant number = stores.GetRegValue(RegRoot::CurrentUser, kKey, "long");
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "text"), QVariant("@at the start"));
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "bytes"), QVariant(bytes));
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "byte"), QVariant(QByteArray("\xFE")));
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey + "\\sub", "NESTED"), QVariant("deeper"));
+    const QVariant number = stores.getRegValue(RegRoot::CurrentUser, kKey, "long");
     EXPECT_EQ(number.toString(), "-2147483648");
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "short").toString(), "-5");
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "short").toString(), "-5");
 #ifdef Q_OS_WIN
     EXPECT_EQ(number.typeId(), QMetaType::Int);
 #else
@@ -105,29 +105,29 @@ TEST_F(SettingsStoresTest, ValueKinds) {
 
 TEST_F(SettingsStoresTest, UnsupportedKindsFailWith1001AndWriteNothing) {
     SettingsStores stores(env);
-    stores.EnsureRegKey(RegRoot::CurrentUser, kKey);
+    stores.ensureRegKey(RegRoot::CurrentUser, kKey);
     const std::string before = readFile(env.userSettingsFile);
     for (const QVariant& value :
          {QVariant(1.5), QVariant(true), QVariant(QDate(2010, 7, 14)), QVariant(qlonglong(1) << 40),
           QVariant(QStringList{"a", "b"}), QVariant()}) {
-        const RegWriteResult result = stores.SetRegValue(RegRoot::CurrentUser, kKey, "value", value);
+        const RegWriteResult result = stores.setRegValue(RegRoot::CurrentUser, kKey, "value", value);
         EXPECT_FALSE(result.written) << value.typeName();
         ASSERT_TRUE(result.failure) << value.typeName();
         EXPECT_EQ(result.failure->code, 1001);
         EXPECT_EQ(result.failure->description, "Unsupported value type");
     }
     EXPECT_EQ(readFile(env.userSettingsFile), before);
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "value", "na"), QVariant(""));
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "value", "na"), QVariant(""));
 }
 
 TEST_F(SettingsStoresTest, StoreThatCannotBeCreatedFailsQuietly) {
     writeFile(dir / "file", "x"); // a store whose folder runs through a regular file, for root too
     SettingsStores stores(dir / "file" / "Corvane" / "Tallyrate.conf", env.machineSettingsFile);
-    stores.EnsureRegKey(RegRoot::CurrentUser, kKey);
-    const RegWriteResult result = stores.SetRegValue(RegRoot::CurrentUser, kKey, "data_path", "/x/");
+    stores.ensureRegKey(RegRoot::CurrentUser, kKey);
+    const RegWriteResult result = stores.setRegValue(RegRoot::CurrentUser, kKey, "data_path", "/x/");
     EXPECT_FALSE(result.written);
     EXPECT_FALSE(result.failure);
-    EXPECT_EQ(stores.GetRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant("na"));
+    EXPECT_EQ(stores.getRegValue(RegRoot::CurrentUser, kKey, "data_path", "na"), QVariant("na"));
 }
 
 // The machine store is the administrator's: an ordinary user reads it and cannot change it. File
@@ -147,9 +147,9 @@ TEST_F(SettingsStoresTest, ReadOnlyMachineStoreIsReadButNotWritten) {
                 std::_Exit(2);
             SettingsStores stores(env);
             const bool written =
-                stores.SetRegValue(RegRoot::LocalMachine, kKey, "install_type", "Win").written;
+                stores.setRegValue(RegRoot::LocalMachine, kKey, "install_type", "Win").written;
             const bool kept =
-                stores.GetRegValue(RegRoot::LocalMachine, kKey, "install_type") == QVariant("WM");
+                stores.getRegValue(RegRoot::LocalMachine, kKey, "install_type") == QVariant("WM");
             std::_Exit(!written && kept ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -187,8 +187,8 @@ TEST(SystemEnvironment, TakesTheStoresFromTheXdgVariables) {
     EXPECT_EQ(env.machineSettingsFile, dir / "xdg" / "Corvane" / "Tallyrate.conf");
     EXPECT_FALSE(env.documentsFolder.empty());
     EXPECT_TRUE(std::filesystem::is_directory(env.programFolder)) << env.programFolder;
-    EXPECT_EQ(rova::GetSpecialFolder(env, rova::SpecialFolder::Documents), env.documentsFolder / "");
-    EXPECT_EQ(rova::GetSpecialFolder(env, rova::SpecialFolder::ProgramFiles).string().back(), '/');
+    EXPECT_EQ(rova::specialFolder(env, rova::SpecialFolder::Documents), env.documentsFolder / "");
+    EXPECT_EQ(rova::specialFolder(env, rova::SpecialFolder::ProgramFiles).string().back(), '/');
 }
 
 } // namespace

@@ -148,4 +148,28 @@ TEST(AtomicFile, ReplaceMovesAPreparedFileThroughTheLink) {
     EXPECT_FALSE(fs::exists(dir / "link.cdb.tmp")) << "the prepared file is removed";
 }
 
+// A link that leads to another file system: the prepared file cannot be renamed there, so its bytes
+// are written beside the real file instead.
+TEST(AtomicFile, ReplaceThroughALinkToAnotherFileSystem) {
+    TempDir dir;
+    const fs::path shm = "/dev/shm";
+    struct stat here {};
+    struct stat there {};
+    if (::stat(dir.path().c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const fs::path real = shm / ("tallyrate-test-" + dir.path().filename().string() + ".cdb");
+    writeFile(real, "old");
+    fs::create_symlink(real, dir / "TallyrateDB.cdb");
+    writeFile(dir / "TallyrateDB.cdb.tmp", "restored");
+    const rova::WriteResult r =
+        rova::defaultFileWriter().replace(dir / "TallyrateDB.cdb.tmp", dir / "TallyrateDB.cdb");
+    const std::string after = readFile(real);
+    fs::remove(real);
+    EXPECT_TRUE(r) << r.error;
+    EXPECT_EQ(after, "restored");
+    EXPECT_TRUE(fs::is_symlink(dir / "TallyrateDB.cdb"));
+    EXPECT_EQ(entries(dir.path()), 1u) << "the prepared file is gone";
+}
+
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(ErrorReportTest, MessageTextWithAndWithoutExtra) {
          {Case{"", ""},
           {"The file TallyrateDB.cdb is damaged.", "The file TallyrateDB.cdb is damaged.\r\n\r\n"}}) {
         ScriptedPrompts shown;
-        ReportError(env, shown, "loading data source 1", c.extra, Failure{53, "File not found"});
+        reportError(env, shown, "loading data source 1", c.extra, Failure{53, "File not found"});
         ASSERT_EQ(shown.messages.size(), 1u);
         const rova::Message& m = shown.messages[0];
         EXPECT_EQ(m.title, "Error");
@@ -77,9 +77,9 @@ TEST_F(ErrorReportTest, MessageTextWithAndWithoutExtra) {
 
 TEST_F(ErrorReportTest, TwoReportsAppendTwoEntriesWithoutTheExtraText) {
     writeFile(env.dataFolder / "errorlog.txt", "earlier entry\r\n");
-    ReportError(env, prompts, "loading", "", Failure{-2147217900, "Syntax error"});
+    reportError(env, prompts, "loading", "", Failure{-2147217900, "Syntax error"});
     env.now = [] { return at(2026, 1, 2, 9, 7); };
-    ReportError(env, prompts, "loading data source prefs", "do not log me", Failure{7, "Out of memory"});
+    reportError(env, prompts, "loading data source prefs", "do not log me", Failure{7, "Out of memory"});
 
     EXPECT_EQ(
         readFile(env.dataFolder / "errorlog.txt"),
@@ -95,7 +95,7 @@ TEST_F(ErrorReportTest, TwoReportsAppendTwoEntriesWithoutTheExtraText) {
 TEST_F(ErrorReportTest, LogIsWindows1252) {
     env.dataFolder = dir / "donn\u00E9es";
     std::filesystem::create_directory(env.dataFolder);
-    ReportError(env, prompts, "saving a record", "", Failure{75, "Acc\xE8s refus\xE9"});
+    reportError(env, prompts, "saving a record", "", Failure{75, "Acc\xE8s refus\xE9"});
     const std::string log = readFile(env.dataFolder / "errorlog.txt");
     EXPECT_NE(log.find("Data Path: " + (dir.path()).string() +
                        "/donn\xE9"
@@ -110,21 +110,21 @@ TEST_F(ErrorReportTest, UnwritableLogStillShowsTheMessage) {
     // A data folder whose path runs through a regular file cannot hold a log, even for root.
     writeFile(dir / "file", "x");
     env.dataFolder = dir / "file" / "data";
-    EXPECT_FALSE(AppendErrorLog(env, "text"));
-    ReportError(env, prompts, "printing", "", Failure{5, "Invalid procedure call or argument"});
+    EXPECT_FALSE(appendErrorLog(env, "text"));
+    reportError(env, prompts, "printing", "", Failure{5, "Invalid procedure call or argument"});
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text.substr(0, 33), "An error occurred while printing.");
 
     env.dataFolder.clear(); // before the first-run configuration: nothing is written anywhere
-    EXPECT_FALSE(AppendErrorLog(env, "text"));
-    EXPECT_FALSE(AppendSetupLog(env, "text"));
-    ReportError(env, prompts, "loading", "", Failure{5, "x"});
+    EXPECT_FALSE(appendErrorLog(env, "text"));
+    EXPECT_FALSE(appendSetupLog(env, "text"));
+    reportError(env, prompts, "loading", "", Failure{5, "x"});
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 TEST_F(ErrorReportTest, ReadOnlyDataFolderStillShowsTheMessage) {
     rova::test::FailingWriter readOnlyFolder(rova::test::FailingWriter::FailAt::Create);
-    ReportError(env, prompts, "printing", "", Failure{70, "Permission denied"}, readOnlyFolder);
+    reportError(env, prompts, "printing", "", Failure{70, "Permission denied"}, readOnlyFolder);
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(readOnlyFolder.attempts, std::vector<std::filesystem::path>{env.dataFolder / "errorlog.txt"});
     EXPECT_FALSE(std::filesystem::exists(env.dataFolder / "errorlog.txt"));
@@ -133,18 +133,18 @@ TEST_F(ErrorReportTest, ReadOnlyDataFolderStillShowsTheMessage) {
 // The logs are written whole through the writer: a disk that fills part-way keeps the earlier
 // entries as they were, and the next entry after the failure follows them.
 TEST_F(ErrorReportTest, ALogThatCannotGrowKeepsItsEarlierEntries) {
-    ASSERT_TRUE(AppendSetupLog(env, "first"));
+    ASSERT_TRUE(appendSetupLog(env, "first"));
     rova::test::FailingWriter fullDisk(rova::test::FailingWriter::FailAt::Write, 9);
-    EXPECT_FALSE(AppendSetupLog(env, "second, longer than the room left", fullDisk));
+    EXPECT_FALSE(appendSetupLog(env, "second, longer than the room left", fullDisk));
     EXPECT_EQ(readFile(env.dataFolder / "setuplog.txt"), "first\r\n");
-    ASSERT_TRUE(AppendSetupLog(env, "third"));
+    ASSERT_TRUE(appendSetupLog(env, "third"));
     EXPECT_EQ(readFile(env.dataFolder / "setuplog.txt"), "first\r\nthird\r\n");
 }
 
 TEST_F(ErrorReportTest, SetupLogAppendsEachTextWithCrLf) {
-    ASSERT_TRUE(AppendSetupLog(env, "Data path was blank, must be first run of Tallyrate"));
-    ASSERT_TRUE(AppendSetupLog(env, "About to copy CDBs...\r\n   FROM: a\r\n     TO: b"));
-    ASSERT_TRUE(AppendSetupLog(env, ""));
+    ASSERT_TRUE(appendSetupLog(env, "Data path was blank, must be first run of Tallyrate"));
+    ASSERT_TRUE(appendSetupLog(env, "About to copy CDBs...\r\n   FROM: a\r\n     TO: b"));
+    ASSERT_TRUE(appendSetupLog(env, ""));
     EXPECT_EQ(readFile(env.dataFolder / "setuplog.txt"),
               "Data path was blank, must be first run of Tallyrate\r\n"
               "About to copy CDBs...\r\n   FROM: a\r\n     TO: b\r\n\r\n");

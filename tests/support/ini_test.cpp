@@ -92,17 +92,17 @@ protected:
 
 TEST_F(IniFileTest, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt) {
     EXPECT_EQ(file().filename(), "tallyrateplus.ini");
-    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "1");
-    EXPECT_EQ(ini.ReadIni(ini::kExportFile), "");
-    EXPECT_EQ(ini.ReadIni("Main", "BackupPath", ini::defaultBackupPath(dir.path())),
+    EXPECT_EQ(ini.readIni(ini::kPrintFormat), "1");
+    EXPECT_EQ(ini.readIni(ini::kExportFile), "");
+    EXPECT_EQ(ini.readIni("Main", "BackupPath", ini::defaultBackupPath(dir.path())),
               (dir.path() / "Backup" / "").string());
-    EXPECT_EQ(ini.ReadIni("Main", "Anything", "default  "), "default") << "trailing blanks of a default go";
+    EXPECT_EQ(ini.readIni("Main", "Anything", "default  "), "default") << "trailing blanks of a default go";
     EXPECT_FALSE(std::filesystem::exists(file()));
 
-    EXPECT_EQ(ini.WriteIni(ini::kExportDelim, "2"), 1);
-    EXPECT_EQ(ini.WriteIni(ini::kLeft, "1500"), 1);
+    EXPECT_EQ(ini.writeIni(ini::kExportDelim, "2"), 1);
+    EXPECT_EQ(ini.writeIni(ini::kLeft, "1500"), 1);
     EXPECT_EQ(readFile(file()), "[Main]\r\nExportDelim=2\r\n[Form]\r\nLeft=1500\r\n");
-    EXPECT_EQ(ini.ReadIni(ini::kExportDelim), "2");
+    EXPECT_EQ(ini.readIni(ini::kExportDelim), "2");
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -117,10 +117,10 @@ TEST_F(IniFileTest, WritingKeepsEverythingElse) {
                       "Left=1500\n"
                       "[Main]\n"
                       "PrintFields=second section\n");
-    EXPECT_EQ(ini.WriteIni("Main", "BackupPath", "/home/ann/Backup/"), 1);
-    EXPECT_EQ(ini.WriteIni(ini::kPrintFields, "Name,Price"), 1);
-    EXPECT_EQ(ini.WriteIni(ini::kTop, "900"), 1);
-    EXPECT_EQ(ini.WriteIni("Extra", "Key", "v"), 1);
+    EXPECT_EQ(ini.writeIni("Main", "BackupPath", "/home/ann/Backup/"), 1);
+    EXPECT_EQ(ini.writeIni(ini::kPrintFields, "Name,Price"), 1);
+    EXPECT_EQ(ini.writeIni(ini::kTop, "900"), 1);
+    EXPECT_EQ(ini.writeIni("Extra", "Key", "v"), 1);
     EXPECT_EQ(readFile(file()), "; written by hand\r\n"
                                 "[Main]\r\n"
                                 "backuppath=/home/ann/Backup/\r\n"
@@ -141,10 +141,10 @@ TEST_F(IniFileTest, LongValuesReadBackCutTo254Characters) {
     std::string fields;
     while (fields.size() < 300)
         fields += "Price,";
-    ASSERT_EQ(ini.WriteIni(ini::kExportFields, fields), 1);
-    EXPECT_EQ(ini.ReadIni(ini::kExportFields), fields.substr(0, 254));
-    EXPECT_EQ(ini.ReadIni("Main", "Missing", fields), fields.substr(0, 254));
-    EXPECT_EQ(ini.ReadIni("Main", "Missing", fields.substr(0, 254)).size(), 254u);
+    ASSERT_EQ(ini.writeIni(ini::kExportFields, fields), 1);
+    EXPECT_EQ(ini.readIni(ini::kExportFields), fields.substr(0, 254));
+    EXPECT_EQ(ini.readIni("Main", "Missing", fields), fields.substr(0, 254));
+    EXPECT_EQ(ini.readIni("Main", "Missing", fields.substr(0, 254)).size(), 254u);
 }
 
 TEST_F(IniFileTest, GarbageFileReadsDefaultsAndIsKeptOnWrite) {
@@ -152,17 +152,17 @@ TEST_F(IniFileTest, GarbageFileReadsDefaultsAndIsKeptOnWrite) {
     for (int i = 0; i < 200; ++i)
         garbage += static_cast<char>((i * 37) % 256);
     writeFile(file(), garbage);
-    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "1");
-    EXPECT_EQ(ini.WriteIni(ini::kPrintFormat, "0"), 1);
-    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "0");
+    EXPECT_EQ(ini.readIni(ini::kPrintFormat), "1");
+    EXPECT_EQ(ini.writeIni(ini::kPrintFormat, "0"), 1);
+    EXPECT_EQ(ini.readIni(ini::kPrintFormat), "0");
     const std::string written = readFile(file());
     EXPECT_TRUE(written.ends_with("[Main]\r\nPrintFormat=0\r\n"));
     EXPECT_EQ(IniDocument::parse(written).lines().size(), IniDocument::parse(garbage).lines().size() + 2);
 }
 
 TEST_F(IniFileTest, ValueWithALineBreakIsRefusedAndTheFileKept) {
-    ASSERT_EQ(ini.WriteIni(ini::kExportFile, "/home/ann/a.csv"), 1);
-    EXPECT_EQ(ini.WriteIni(ini::kExportFile, "/tmp/x\n[Form]\nLeft=abc"), 0);
+    ASSERT_EQ(ini.writeIni(ini::kExportFile, "/home/ann/a.csv"), 1);
+    EXPECT_EQ(ini.writeIni(ini::kExportFile, "/tmp/x\n[Form]\nLeft=abc"), 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "An error occurred while writing to the ini file.");
     EXPECT_EQ(prompts.messages[0].title, "Tallyrate Rova");
@@ -175,13 +175,13 @@ TEST_F(IniFileTest, FailedWritesSayWhichAndKeepTheOldFile) {
     rova::test::FailingWriter fullDisk(rova::test::FailingWriter::FailAt::Write);
     writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
     IniFile failing(file(), prompts, fullDisk);
-    EXPECT_EQ(failing.WriteIni(ini::kPrintRange, "0"), 0);
+    EXPECT_EQ(failing.writeIni(ini::kPrintRange, "0"), 0);
     EXPECT_EQ(readFile(file()), "[Main]\r\nPrintRange=1\r\n");
 
     writeFile(dir / "file", "x");
     IniFile unreachable(iniFilePath(dir / "file"), prompts);
-    EXPECT_EQ(unreachable.ReadIni(ini::kPrintFormat), "1");
-    EXPECT_EQ(unreachable.WriteIni(ini::kPrintFormat, "0"), 0);
+    EXPECT_EQ(unreachable.readIni(ini::kPrintFormat), "1");
+    EXPECT_EQ(unreachable.writeIni(ini::kPrintFormat, "0"), 0);
 
     ASSERT_EQ(prompts.messages.size(), 2u);
     for (const auto& m : prompts.messages) {
@@ -194,15 +194,15 @@ TEST_F(IniFileTest, ReadOnlyFolderFailsTheWrite) {
     writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
     rova::test::FailingWriter readOnlyFolder(rova::test::FailingWriter::FailAt::Create);
     IniFile locked(file(), prompts, readOnlyFolder);
-    EXPECT_EQ(locked.WriteIni(ini::kPrintRange, "0"), 0);
+    EXPECT_EQ(locked.writeIni(ini::kPrintRange, "0"), 0);
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{"An error occurred while writing to the ini file."});
-    EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "1");
+    EXPECT_EQ(ini.readIni(ini::kPrintRange), "1");
 }
 
 TEST_F(IniFileTest, UnreadableFileIsReportedAndNeverOverwritten) {
     std::filesystem::create_directory(file()); // something that exists but cannot be read as a file
-    EXPECT_EQ(ini.ReadIni(ini::kPrintFormat), "");
-    EXPECT_EQ(ini.WriteIni(ini::kPrintFormat, "0"), 0);
+    EXPECT_EQ(ini.readIni(ini::kPrintFormat), "");
+    EXPECT_EQ(ini.writeIni(ini::kPrintFormat, "0"), 0);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].text, "An error occurred while reading the INI file.");
     EXPECT_EQ(prompts.messages[1].text, "An error occurred while writing to the INI file.");
@@ -230,8 +230,8 @@ TEST_F(IniFileTest, AFileThatCannotBeOpenedIsReportedAndNeverOverwritten) {
             writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
             ::chmod(file().c_str(), 0200);
         }
-        EXPECT_EQ(ini.ReadIni(ini::kPrintRange), "");
-        EXPECT_EQ(ini.WriteIni(ini::kPrintRange, "0"), 0);
+        EXPECT_EQ(ini.readIni(ini::kPrintRange), "");
+        EXPECT_EQ(ini.writeIni(ini::kPrintRange, "0"), 0);
         EXPECT_EQ(prompts.texts(),
                   (std::vector<std::string>{"An error occurred while reading the INI file.",
                                             "An error occurred while writing to the INI file."}));
