@@ -123,6 +123,56 @@ void LoanForm::setLoanFields(const calc::LoanFields& f, const AdditionalSetter& 
     setText(ui_->txtPrin, f.txtPrin);
 }
 
+store::LoanRecord LoanForm::record(const AdditionalInputs& additional) const {
+    store::LoanRecord r;
+    r.name = text(ui_->txtName);
+    r.note = fromQString(ui_->txtNote->storedText());
+    r.price = text(ui_->txtPrice);
+    r.down = text(ui_->txtDown);
+    r.prin = text(ui_->txtPrin);
+    r.length = text(ui_->txtLength);
+    r.pmt = text(ui_->txtPmt);
+    r.apr = text(ui_->txtAPR);
+    r.balloon = text(ui_->txtBalloon);
+    r.closing = fromQString(additional.closing);
+    r.points = fromQString(additional.points);
+    r.tax = joinTypedAmount(fromQString(additional.taxType), fromQString(additional.tax));
+    r.ins = joinTypedAmount(fromQString(additional.insuranceType), fromQString(additional.insurance));
+    r.pmi = joinTypedAmount(fromQString(additional.pmiType), fromQString(additional.pmi));
+    r.downType = inParentheses(text(ui_->cboDown));
+    r.lengthType = inParentheses(text(ui_->cboLength));
+    r.pmtType = inParentheses(text(ui_->cboPmt));
+    r.uscan = text(ui_->cboAPR);
+    r.closingType = inParentheses(fromQString(additional.closingType));
+    r.date = fromQString(ui_->dtDate0->text());
+    return r;
+}
+
+SavedFields LoanForm::savedFields(const AdditionalInputs& additional) const {
+    SavedFields saved;
+    saved.name = ui_->txtName->text();
+    saved.price = ui_->txtPrice->text();
+    saved.down = ui_->txtDown->text();
+    saved.length = ui_->txtLength->text();
+    saved.payment = ui_->txtPmt->text();
+    saved.balloon = ui_->txtBalloon->text();
+    saved.points = additional.points;
+    saved.closing = additional.closing;
+    saved.pmi = additional.pmi;
+    saved.tax = additional.tax;
+    saved.insurance = additional.insurance;
+    saved.note = ui_->txtNote->storedText();
+    saved.downType = ui_->cboDown->currentText();
+    saved.lengthUnit = ui_->cboLength->currentText();
+    saved.paymentFrequency = ui_->cboPmt->currentText();
+    saved.closingType = additional.closingType;
+    saved.taxType = additional.taxType;
+    saved.insuranceType = additional.insuranceType;
+    saved.pmiType = additional.pmiType;
+    saved.date = ui_->dtDate0->text();
+    return saved;
+}
+
 QWidget* LoanForm::lastInTabOrder() const {
     return ui_->txtNote;
 }

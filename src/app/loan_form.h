@@ -4,9 +4,11 @@
 // which amount the user asked for; the window owns the records, the engine and the edit session.
 #pragma once
 
+#include "app/edit_session.h"
 #include "app/main_fields.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
+#include "store/loan_record.h"
 
 #include <QWidget>
 #include <memory>
@@ -37,6 +39,12 @@ public:
     // Writes back every loan text that differs from what the form shows, the loan amount last; each
     // change runs the field's own change handling. The additional inputs go through setAdditional.
     void setLoanFields(const calc::LoanFields& fields, const AdditionalSetter& setAdditional);
+
+    // The record's loan fields as the form and the additional inputs show them; the bookkeeping
+    // fields (REC_ID, status, key) are left for the window to fill in.
+    store::LoanRecord record(const AdditionalInputs& additional) const;
+    // The shown values that change detection compares with (all but the key).
+    SavedFields savedFields(const AdditionalInputs& additional) const;
 
     // The field widgets, for the window's showing, saving and change detection of a record.
     Ui::LoanForm& widgets() { return *ui_; }

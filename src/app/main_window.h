@@ -162,7 +162,6 @@ private:
     void fieldChanged(const QString& text, const QString& saved);
     // Sets one additional input; closing costs, taxes and insurance that change count as an edit.
     void setAdditional(QString AdditionalInputs::*field, const QString& value);
-    std::string dateText() const;
     void saveRecord();
     // The record as the form shows it, with the key it had when the edit began.
     store::LoanRecord formRecord() const;

@@ -1,5 +1,6 @@
 // Editing one record in place: change detection and the commands New, Save, Cancel, Duplicate and
 // Delete, with the keys and synchronisation statuses they leave on the records.
+#include "app/loan_form.h"
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "platform/qt_text.h"
@@ -18,17 +19,6 @@ namespace rova::app {
 using platform::fromQString;
 using platform::toQString;
 
-namespace {
-
-std::string text(const QLineEdit* edit) {
-    return fromQString(edit->text());
-}
-std::string text(const QComboBox* combo) {
-    return fromQString(combo->currentText());
-}
-
-} // namespace
-
 void Main::fieldChanged(const QString& text, const QString& saved) {
     if (session_.isEdit(text, saved))
         changeMode(EditMode::Edit);
@@ -46,33 +36,9 @@ void Main::setAdditional(QString AdditionalInputs::*field, const QString& value)
         fieldChanged(value, session_.saved().insurance);
 }
 
-std::string Main::dateText() const {
-    return fromQString(formUi().dtDate0->text());
-}
-
 void Main::saveFieldValues() {
-    SavedFields saved;
+    SavedFields saved = ui_->loanForm->savedFields(additional_);
     saved.key = toQString(session_.identity().key);
-    saved.name = formUi().txtName->text();
-    saved.price = formUi().txtPrice->text();
-    saved.down = formUi().txtDown->text();
-    saved.length = formUi().txtLength->text();
-    saved.payment = formUi().txtPmt->text();
-    saved.balloon = formUi().txtBalloon->text();
-    saved.points = additional_.points;
-    saved.closing = additional_.closing;
-    saved.pmi = additional_.pmi;
-    saved.tax = additional_.tax;
-    saved.insurance = additional_.insurance;
-    saved.note = formUi().txtNote->storedText();
-    saved.downType = formUi().cboDown->currentText();
-    saved.lengthUnit = formUi().cboLength->currentText();
-    saved.paymentFrequency = formUi().cboPmt->currentText();
-    saved.closingType = additional_.closingType;
-    saved.taxType = additional_.taxType;
-    saved.insuranceType = additional_.insuranceType;
-    saved.pmiType = additional_.pmiType;
-    saved.date = formUi().dtDate0->text();
     session_.setSaved(std::move(saved));
     downTypeShown_ = formUi().cboDown->currentText();
 }
@@ -115,30 +81,10 @@ void Main::onSaveClicked() {
 }
 
 store::LoanRecord Main::formRecord() const {
-    store::LoanRecord r;
+    store::LoanRecord r = ui_->loanForm->record(additional_);
     r.recId = session_.identity().recId;
     r.status = store::RecordStatus::fromText(session_.identity().status);
     r.key = fromQString(session_.saved().key);
-    r.name = text(formUi().txtName);
-    r.note = fromQString(formUi().txtNote->storedText());
-    r.price = text(formUi().txtPrice);
-    r.down = text(formUi().txtDown);
-    r.prin = text(formUi().txtPrin);
-    r.length = text(formUi().txtLength);
-    r.pmt = text(formUi().txtPmt);
-    r.apr = text(formUi().txtAPR);
-    r.balloon = text(formUi().txtBalloon);
-    r.closing = fromQString(additional_.closing);
-    r.points = fromQString(additional_.points);
-    r.tax = joinTypedAmount(fromQString(additional_.taxType), fromQString(additional_.tax));
-    r.ins = joinTypedAmount(fromQString(additional_.insuranceType), fromQString(additional_.insurance));
-    r.pmi = joinTypedAmount(fromQString(additional_.pmiType), fromQString(additional_.pmi));
-    r.downType = inParentheses(text(formUi().cboDown));
-    r.lengthType = inParentheses(text(formUi().cboLength));
-    r.pmtType = inParentheses(text(formUi().cboPmt));
-    r.uscan = text(formUi().cboAPR);
-    r.closingType = inParentheses(fromQString(additional_.closingType));
-    r.date = dateText();
     return r;
 }
 
