@@ -251,7 +251,11 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (*file == "-") {
         out.write(built->bytes.data(), static_cast<std::streamsize>(built->bytes.size()));
         out.flush();
-        return out ? 0 : 1;
+        if (!out) {
+            err << "tallyrate-cli: cannot write to standard output\n";
+            return 1;
+        }
+        return 0;
     }
     if (const WriteResult written = writer.write(std::filesystem::path(*file), built->bytes); !written) {
         err << "tallyrate-cli: cannot write " << *file << ": " << written.error << '\n';

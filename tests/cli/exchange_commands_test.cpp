@@ -195,6 +195,13 @@ TEST(CliExport, RefusalsAndFailuresWriteNothing) {
         EXPECT_EQ(r.out, "");
     }
 
+    std::ostringstream closed, err;
+    closed.setstate(std::ios::badbit);
+    EXPECT_EQ(
+        rova::cli::exportCommand({"--fields", "Name", "--out", "-", "--data", data.path()}, closed, err, {}),
+        1);
+    EXPECT_EQ(err.str(), "tallyrate-cli: cannot write to standard output\n");
+
     FailingWriter failing;
     const CmdRun full =
         run(rova::cli::exportCommand,
