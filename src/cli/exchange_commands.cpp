@@ -34,7 +34,8 @@ const char* const kExportHelp =
     "  --delimiter TEXT        'comma' (default), 'tab', or the text to write after each value\n"
     "  --records NAMES         Only these records, in this order: their names as 'list' prints them\n"
     "                          (letter case, '*' and apostrophes do not count), separated by\n"
-    "                          commas; the option may be repeated\n"
+    "                          commas (a comma in a name is written '\\,'); the option may be\n"
+    "                          repeated\n"
     "  --data DIR              Data folder (default: the data folder the program uses)\n"
     "  -h, --help              Show this help\n"
     "\n"
@@ -138,26 +139,35 @@ int usage(std::ostream& err, const char* help, const std::string& error) {
     return 2;
 }
 
-// The pieces of a comma-separated list; the empty text is no list.
-std::vector<std::string> splitList(std::string_view text, bool trim) {
+// The pieces of a comma-separated list in Windows-1252; the empty text is no list. Captions lose the
+// spaces around them; in names, a backslash makes the comma or backslash after it an ordinary character.
+std::vector<std::string> splitList(std::string_view text, bool captions) {
     std::vector<std::string> pieces;
     if (text.empty())
         return pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', from);
-        std::string_view piece = text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-        if (trim) {
-            while (!piece.empty() && piece.front() == ' ')
-                piece.remove_prefix(1);
-            while (!piece.empty() && piece.back() == ' ')
-                piece.remove_suffix(1);
+    std::string piece;
+    const auto finish = [&] {
+        std::string_view kept = piece;
+        if (captions) {
+            while (!kept.empty() && kept.front() == ' ')
+                kept.remove_prefix(1);
+            while (!kept.empty() && kept.back() == ' ')
+                kept.remove_suffix(1);
         }
-        pieces.push_back(support::utf8ToCp1252(piece));
-        if (comma == std::string_view::npos)
-            return pieces;
-        from = comma + 1;
+        pieces.push_back(support::utf8ToCp1252(kept));
+        piece.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!captions && text[i] == '\\' && i + 1 < text.size() &&
+            (text[i + 1] == ',' || text[i + 1] == '\\'))
+            piece += text[++i];
+        else if (text[i] == ',')
+            finish();
+        else
+            piece += text[i];
     }
+    finish();
+    return pieces;
 }
 
 // The first entry that is neither a field caption nor (where allowed) "IGNORE this field".

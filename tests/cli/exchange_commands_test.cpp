@@ -162,6 +162,19 @@ TEST(CliExport, WritesTheEngineBytesToAFileAndToStandardOutput) {
               "Name,\r\nJones,\r\nSmith,\r\n\x80uro Deal,\r\n");
 }
 
+TEST(CliExport, NamesWithCommasAreSelectedWithABackslash) {
+    DataFolder data;
+    writeFile(data.dir / "in.csv", "\"Lee, Ann\",1\r\n\"A\\,B\",2\r\n");
+    ASSERT_EQ(
+        importCmd({(data.dir / "in.csv").string(), "--fields", "Name,Sales Price", "--data", data.path()})
+            .status,
+        0);
+    const CmdRun r = exportCmd({"--fields", "Name,Sales Price", "--records", "lee\\, ann,a\\\\\\,b,jones",
+                                "--out", "-", "--data", data.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Name,Sales Price,\r\n\"Lee, Ann\",1,\r\n\"A\\,B\",2,\r\nJones,99000,\r\n");
+}
+
 class FailingWriter : public rova::FileWriter {
 public:
     rova::WriteResult write(const std::filesystem::path&, std::string_view) override {
