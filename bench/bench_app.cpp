@@ -1,12 +1,14 @@
 // The main window at the synchronisation limit: a loan file of 15,999 records. "OpenWindow" is the
-// start sequence up to the filled list and the first record shown (budget: 300 ms); "ShowRecords" is
-// the list rebuilt as after a save. Runs offscreen.
+// start sequence up to the filled list and the first record shown (budget: 300 ms); "showRecords" is
+// the list rebuilt as after a save; "SelectAll" is Edit > Select All Records; "DeleteAllSelected" is
+// Delete with every record selected, the question answered Yes. Runs offscreen.
 #include "app/main_window.h"
 #include "exchange/field_catalogue.h"
 #include "generated_loans.h"
 #include "platform/settings_stores.h"
 #include "store/loan_table.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -31,13 +33,17 @@ QApplication& application() {
 
 class SilentPrompts : public Prompts {
 public:
-    Answer message(const Message& m) override { return m.buttons == Buttons::Ok ? Answer::Ok : Answer::No; }
+    explicit SilentPrompts(Answer question = Answer::No) : question_(question) {}
+    Answer message(const Message& m) override { return m.buttons == Buttons::Ok ? Answer::Ok : question_; }
     std::optional<std::filesystem::path> openFile(const FileChoice&) override { return std::nullopt; }
     std::optional<std::filesystem::path> saveFile(const FileChoice&) override { return std::nullopt; }
     std::optional<std::filesystem::path> chooseFolder(const std::string&,
                                                       const std::filesystem::path&) override {
         return std::nullopt;
     }
+
+private:
+    Answer question_;
 };
 
 class NoWindows : public platform::WindowWatch {
@@ -118,9 +124,60 @@ void ShowRecords(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        window.ShowRecords();
+        window.showRecords();
     state.counters["records"] = double(window.loanTable().recordCount());
 }
 BENCHMARK(ShowRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void SelectAll(benchmark::State& state) {
+    application();
+    BenchWorld& w = world();
+    SilentPrompts prompts;
+    NoWindows watch;
+    Environment env = w.env;
+    app::Main window(env, prompts, watch, w.dir / "lock");
+    if (window.start() != app::Main::StartResult::Running) {
+        state.SkipWithError("the window did not start");
+        return;
+    }
+    for (auto _ : state) {
+        window.onSelectAllTriggered();
+        state.PauseTiming(); // back to one selected record, not measured
+        window.showRecords();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(window.loanTable().recordCount());
+}
+BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void DeleteAllSelected(benchmark::State& state) {
+    application();
+    BenchWorld& w = world();
+    SilentPrompts prompts(Answer::Yes);
+    NoWindows watch;
+    for (auto _ : state) {
+        state.PauseTiming(); // a fresh window with every record selected, not measured
+        Environment env = w.env;
+        auto window = std::make_unique<app::Main>(env, prompts, watch, w.dir / "lock");
+        if (window->start() != app::Main::StartResult::Running) {
+            state.SkipWithError("the window did not start");
+            break;
+        }
+        auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("lstAll"));
+        list->selectAll();
+        state.ResumeTiming();
+        window->onDeleteClicked();
+        state.PauseTiming();
+        const bool emptied = list->model()->rowCount() == 0;
+        window.reset();
+        state.ResumeTiming();
+        if (!emptied) {
+            state.SkipWithError("not every record was deleted");
+            break;
+        }
+    }
+    state.counters["records"] = kRecords;
+}
+BENCHMARK(DeleteAllSelected)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -19,7 +19,7 @@ handheld::DataCommandResult Main::runDataCommand(
     const char* activity,
     const std::function<handheld::DataCommandResult(const handheld::DataCommandContext&)>& command) {
     handheld::DataCommandResult result;
-    result.backupFolder = backupFolder;
+    result.backupFolder = backupFolder_;
     if (!ini_) {
         // The start could not find the data folder (and said so): there is nothing to work on.
         reporter_.reportError(activity, "",
@@ -37,44 +37,44 @@ handheld::DataCommandResult Main::runDataCommand(
     return command(dataCommandContext());
 }
 
-void Main::mnuBackup_Click() {
-    backupFolder =
+void Main::onBackupTriggered() {
+    backupFolder_ =
         runDataCommand("backing up the databases", [this](const handheld::DataCommandContext& context) {
-            return handheld::backUpData(context, backupFolder);
+            return handheld::backUpData(context, backupFolder_);
         }).backupFolder;
 }
 
-void Main::mnuRestore_Click() {
+void Main::onRestoreTriggered() {
     const handheld::DataCommandResult result =
         runDataCommand("restoring data", [this](const handheld::DataCommandContext& context) {
-            return handheld::restoreData(context, backupFolder);
+            return handheld::restoreData(context, backupFolder_);
         });
     if (!result.restoreDone)
         return;
-    restoreDone = true;
+    restoreDone_ = true;
     close(); // the shut-down sequence writes neither table over the restored files
 }
 
-void Main::mnuTransfer_Click() {
+void Main::onTransferTriggered() {
     (void)runDataCommand("transferring data to the handheld",
                          [this](const handheld::DataCommandContext& context) {
                              return handheld::transferToHandheld(context, handheld::applicationFolder(env_));
                          });
 }
 
-void Main::mnuRetrieve_Click() {
+void Main::onRetrieveTriggered() {
     const handheld::DataCommandResult result = runDataCommand(
         "retrieving data from the handheld", [this](const handheld::DataCommandContext& context) {
             return handheld::retrieveFromHandheld(context, handheld::applicationFolder(env_));
         });
     if (!result.retrievedFromHandheld)
         return;
-    retrievedFromHandheld = 1;
+    retrievedFromHandheld_ = true;
     endWithoutShutDown();
 }
 
 void Main::endWithoutShutDown() {
-    Timer1.stop();
+    syncWatch_.stop();
     closed_ = true; // the close below skips the shut-down sequence: nothing is asked or written
     close();
 }

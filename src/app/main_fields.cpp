@@ -61,7 +61,7 @@ void setText(QLineEdit* edit, const std::string& value) {
 
 } // namespace
 
-calc::LoanFields readLoanFields(const Ui::Main& ui) {
+calc::LoanFields readLoanFields(const Ui::Main& ui, const AdditionalInputs& additional) {
     calc::LoanFields f;
     f.txtPrice = text(ui.txtPrice);
     f.txtDown = text(ui.txtDown);
@@ -74,39 +74,43 @@ calc::LoanFields readLoanFields(const Ui::Main& ui) {
     f.cboAPR = text(ui.cboAPR);
     f.cboLength = text(ui.cboLength);
     f.cboPmt = text(ui.cboPmt);
-    f.txtTax = text(ui.txtTax);
-    f.txtTaxType = text(ui.txtTaxType);
-    f.txtIns = text(ui.txtIns);
-    f.txtInsType = text(ui.txtInsType);
-    f.txtPMI = text(ui.txtPMI);
-    f.txtPMIType = text(ui.txtPMIType);
-    f.txtPoints = text(ui.txtPoints);
-    f.txtClosing = text(ui.txtClosing);
-    f.txtClosingType = text(ui.txtClosingType);
+    f.txtTax = fromQString(additional.tax);
+    f.txtTaxType = fromQString(additional.taxType);
+    f.txtIns = fromQString(additional.insurance);
+    f.txtInsType = fromQString(additional.insuranceType);
+    f.txtPMI = fromQString(additional.pmi);
+    f.txtPMIType = fromQString(additional.pmiType);
+    f.txtPoints = fromQString(additional.points);
+    f.txtClosing = fromQString(additional.closing);
+    f.txtClosingType = fromQString(additional.closingType);
     f.dtDate0 = ui.dtDate0->ymd();
     f.chkIntOnly = ui.chkIntOnly->isChecked();
     return f;
 }
 
-void writeLoanFields(const calc::LoanFields& f, Ui::Main& ui) {
-    const std::array<std::pair<QLineEdit*, const std::string*>, 14> texts{{
-        {ui.txtTax, &f.txtTax},
-        {ui.txtTaxType, &f.txtTaxType},
-        {ui.txtIns, &f.txtIns},
-        {ui.txtInsType, &f.txtInsType},
-        {ui.txtPMI, &f.txtPMI},
-        {ui.txtPMIType, &f.txtPMIType},
+void writeLoanFields(const calc::LoanFields& f, Ui::Main& ui, const AdditionalSetter& setAdditional) {
+    const std::array<std::pair<QString AdditionalInputs::*, const std::string*>, 6> additional{{
+        {&AdditionalInputs::tax, &f.txtTax},
+        {&AdditionalInputs::taxType, &f.txtTaxType},
+        {&AdditionalInputs::insurance, &f.txtIns},
+        {&AdditionalInputs::insuranceType, &f.txtInsType},
+        {&AdditionalInputs::pmi, &f.txtPMI},
+        {&AdditionalInputs::pmiType, &f.txtPMIType},
+    }};
+    for (const auto& [field, value] : additional)
+        setAdditional(field, toQString(*value));
+    const std::array<std::pair<QLineEdit*, const std::string*>, 6> texts{{
         {ui.txtPrice, &f.txtPrice},
         {ui.txtDown, &f.txtDown},
         {ui.txtAPR, &f.txtAPR},
         {ui.txtLength, &f.txtLength},
         {ui.txtPmt, &f.txtPmt},
         {ui.txtBalloon, &f.txtBalloon},
-        {ui.txtPoints, &f.txtPoints},
-        {ui.txtPrin, &f.txtPrin},
     }};
     for (const auto& [edit, value] : texts)
         setText(edit, *value);
+    setAdditional(&AdditionalInputs::points, toQString(f.txtPoints));
+    setText(ui.txtPrin, f.txtPrin);
 }
 
 } // namespace rova::app

@@ -5,6 +5,8 @@
 
 #include "calc/loan_terms.h"
 
+#include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,10 +37,20 @@ std::string joinTypedAmount(std::string_view type, std::string_view amount);
 // ClosingType is stored as "(%)" or "($)": the hidden type field shows "%" or nothing.
 std::string closingTypeShown(std::string_view stored);
 
-// The loan fields, list selections, start date and interest-only box of the form, as engine text.
-calc::LoanFields readLoanFields(const Ui::Main& ui);
-// Writes back every loan text that differs from what the form shows, the loan amount
-// last; each change runs the field's own change handling.
-void writeLoanFields(const calc::LoanFields& fields, Ui::Main& ui);
+// The additional inputs the window keeps for the shown record without showing them: taxes, insurance
+// and PMI, each with its type ("%" for a percentage, "" or "$" for an amount), points, and closing
+// costs with their type ("%" or nothing).
+struct AdditionalInputs {
+    QString tax, taxType, insurance, insuranceType, pmi, pmiType, points, closing, closingType;
+};
+// Sets one additional input, running the window's change handling when the value changes.
+using AdditionalSetter = std::function<void(QString AdditionalInputs::*field, const QString& value)>;
+
+// The loan fields, list selections, start date and interest-only box of the form, and the additional
+// inputs, as engine text.
+calc::LoanFields readLoanFields(const Ui::Main& ui, const AdditionalInputs& additional);
+// Writes back every loan text that differs from what the window holds, the loan amount last; each
+// change runs the field's own change handling.
+void writeLoanFields(const calc::LoanFields& fields, Ui::Main& ui, const AdditionalSetter& setAdditional);
 
 } // namespace rova::app

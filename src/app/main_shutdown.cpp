@@ -70,7 +70,7 @@ store::ChangedFile Main::askChangedFile(const std::filesystem::path& file) {
 }
 
 Main::SaveOutcome Main::SaveDBs(SaveContext context) {
-    if (restoreDone || retrievedFromHandheld == 1)
+    if (restoreDone_ || retrievedFromHandheld_)
         return SaveOutcome::NotSaved; // the files on disk are newer than the tables
     if (!tablesLoaded_ || !files_) {
         // The tables never came from their files: writing them would replace the user's data.
@@ -79,8 +79,8 @@ Main::SaveOutcome Main::SaveDBs(SaveContext context) {
                  Icon::Exclamation});
         return SaveOutcome::NotSaved;
     }
-    const store::SaveReport report = files_->save(objDataSource1, objDataSourcePrefs1,
-                                                  [this](const auto& file) { return askChangedFile(file); });
+    const store::SaveReport report =
+        files_->save(loans_, prefs_, [this](const auto& file) { return askChangedFile(file); });
     if (report.wentBack)
         return SaveOutcome::GoBack;
     if (report.failures.empty())
@@ -101,19 +101,19 @@ Main::SaveOutcome Main::SaveDBs(SaveContext context) {
                : SaveOutcome::GoBack;
 }
 
-void Main::mnuSaveAll_Click() {
+void Main::onSaveAllTriggered() {
     (void)saveAll();
 }
 
 bool Main::saveAll() {
     setBusy(true);
-    if (ui->cmdNewSave->isVisible())
-        cmdNewSave_Click();
+    if (ui_->cmdNewSave->isVisible())
+        onSaveClicked();
     const SaveOutcome outcome = SaveDBs(SaveContext::SaveAll);
     setBusy(false);
     // A pending change that could not be saved stays on screen to be corrected.
-    if (!ui->cmdNewSave->isVisible())
-        lstAll_Click();
+    if (!ui_->cmdNewSave->isVisible())
+        onListSelectionChanged();
     return outcome == SaveOutcome::Saved;
 }
 
@@ -134,8 +134,8 @@ void Main::closeEvent(QCloseEvent* event) {
     }
     // After a restore or a retrieval the data on screen is no longer what the files hold: going back
     // to save it would write the old tables over the new files, so the question is not asked.
-    const bool filesReplaced = restoreDone || retrievedFromHandheld == 1;
-    if (ui->cmdNewSave->isVisible() && !hotsyncDetected && !filesReplaced) {
+    const bool filesReplaced = restoreDone_ || retrievedFromHandheld_;
+    if (ui_->cmdNewSave->isVisible() && !hotsyncDetected_ && !filesReplaced) {
         const Answer answer = ask({"Changes Not Saved",
                                    std::string("You have made changes that have not been saved.") + kCrLf2 +
                                        "Do you want to go back and save changes?",
@@ -150,7 +150,7 @@ void Main::closeEvent(QCloseEvent* event) {
         platform::saveWindowPosition(*ini_, {pos().x(), pos().y(), frame.width(), frame.height()},
                                      isMinimized());
     }
-    Timer1.stop();
+    syncWatch_.stop();
     setBusy(true);
     bool saved = true;
     if (!filesReplaced && tablesLoaded_) {
@@ -159,15 +159,15 @@ void Main::closeEvent(QCloseEvent* event) {
         if (outcome == SaveOutcome::GoBack) {
             // Back to the window: nothing was lost and the watch runs again.
             setBusy(false);
-            hotsyncDetected = false;
-            Timer1.start();
+            hotsyncDetected_ = false;
+            syncWatch_.start();
             event->ignore();
             return;
         }
     }
     deleteStubFiles();
     setBusy(false);
-    if (hotsyncDetected) {
+    if (hotsyncDetected_) {
         const std::string done = saved
                                      ? "A hotsync operation has been detected and your data has been saved."
                                      : "A hotsync operation has been detected. Your data could NOT be saved.";
@@ -180,13 +180,8 @@ void Main::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Main::Timer1_Timer() {
-    if (busy_ > 0 || dataCommand_)
-        return; // the window is in the middle of an operation: look again at the next tick
-    if (!watch_.topLevelWindowExists(QString::fromLatin1(platform::kHotsyncWindowTitle)))
-        return;
-    hotsyncDetected = true;
-    Timer1.stop();
+void Main::onSynchronisationStarted() {
+    hotsyncDetected_ = true;
     close();
 }
 

@@ -1,8 +1,8 @@
 // The start sequence of the main window: one instance, the first-run configuration, the splash, the
 // INI file, both tables, the list, the first record, the window's position and the password.
-#include "app/frm_password.h"
-#include "app/frm_splash.h"
 #include "app/main_window.h"
+#include "app/password_dialog.h"
+#include "app/splash_screen.h"
 #include "handheld/config_registry.h"
 #include "platform/window_position.h"
 #include "store/prefs_table.h"
@@ -17,8 +17,8 @@ namespace rova::app {
 namespace {
 
 // The window-system watch as the handheld set-up switches it off and on while its tools run.
-handheld::SyncWatchSwitch watchSwitch(QTimer& timer) {
-    return {[&timer] { timer.stop(); }, [&timer] { timer.start(); }};
+handheld::SyncWatchSwitch watchSwitch(SyncWatch& watch) {
+    return {[&watch] { watch.stop(); }, [&watch] { watch.start(); }};
 }
 
 } // namespace
@@ -31,20 +31,20 @@ Main::StartResult Main::start() {
     }
     bool end = false;
     guarded("loading", [&] {
-        handheld::configureInstallation(env_, prompts_, watchSwitch(Timer1));
+        handheld::configureInstallation(env_, prompts_, watchSwitch(syncWatch_));
         if (env_.dataFolder.empty())
             throw std::runtime_error("The data folder is not known.");
 
-        frmSplash splash(env_.splashDuration);
+        SplashScreen splash(env_.splashDuration);
         splash.show();
         QCoreApplication::processEvents();
-        frmReady = false;
-        hotsyncDetected = false;
-        no_list = false;
-        retrievedFromHandheld = 0;
+        session_.setReady(false);
+        hotsyncDetected_ = false;
+        listSuppressed_ = false;
+        retrievedFromHandheld_ = false;
 
         ini_ = std::make_unique<support::IniFile>(support::iniFilePath(env_.dataFolder), prompts_);
-        backupFolder = ini_->readIni(support::ini::kMain, support::ini::kBackupPath,
+        backupFolder_ = ini_->readIni(support::ini::kMain, support::ini::kBackupPath,
                                      support::ini::defaultBackupPath(env_.dataFolder));
         applyInstallType();
 
@@ -53,21 +53,21 @@ Main::StartResult Main::start() {
             end = true;
             return;
         }
-        if (objDataSourcePrefs1.recordCount() > 0)
-            storedPassword = store::getPref(objDataSourcePrefs1, "password").value_or("");
+        if (prefs_.recordCount() > 0)
+            password_ = store::getPref(prefs_, "password").value_or("");
 
-        KillDupes();
-        ShowRecords();
-        lstAll_Click();
-        frmReady = true;
+        removeDuplicateKeys();
+        showRecords();
+        onListSelectionChanged();
+        session_.setReady(true);
 
         splash.waitUntilExpired();
         splash.close();
-        ChangeMode("");
-        Timer1.start();
+        changeMode(EditMode::None);
+        syncWatch_.start();
         restorePosition();
-        if (objDataSource1.recordCount() == 0)
-            cmdNew_Click();
+        if (loans_.recordCount() == 0)
+            onNewClicked();
     });
     if (end)
         return StartResult::Ended;
@@ -84,19 +84,19 @@ bool Main::loadTables() {
         reporter_.reportError(failure.activity, failure.extraText, support::failureFrom(failure.error));
         return false;
     }
-    objDataSourcePrefs1 = std::move(tables->prefs);
-    objDataSource1 = std::move(tables->loans);
+    prefs_ = std::move(tables->prefs);
+    loans_ = std::move(tables->loans);
     tablesLoaded_ = true;
     return true;
 }
 
 void Main::applyInstallType() {
     const bool winMobile = env_.installType == "WM";
-    ui->mnuTransfer->setVisible(winMobile);
-    ui->mnuRetrieve->setVisible(winMobile);
+    ui_->mnuTransfer->setVisible(winMobile);
+    ui_->mnuRetrieve->setVisible(winMobile);
     const bool pcOnly = env_.installType == "Win";
-    ui->mnuReinstallHH->setVisible(!pcOnly);
-    ui->mnuSep4->setVisible(!pcOnly);
+    ui_->mnuReinstallHH->setVisible(!pcOnly);
+    ui_->mnuSep4->setVisible(!pcOnly);
 }
 
 void Main::restorePosition() {
@@ -115,7 +115,7 @@ void Main::restorePosition() {
 }
 
 bool Main::askPassword() {
-    return checkStartupPassword(storedPassword, prompts_, [] { return frmPassword::ask(nullptr); });
+    return checkStartupPassword(password_, prompts_, [] { return PasswordDialog::ask(nullptr); });
 }
 
 } // namespace rova::app

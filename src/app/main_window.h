@@ -3,16 +3,22 @@
 // loan table and the preferences table from start-up to the end of the process.
 //
 // The implementation is split by concern:
-//   main_window.cpp    construction, wiring, ChangeMode, the status bar
+//   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels)
 //   main_startup.cpp   the start sequence
-//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files, the synchronisation watch
-//   record_list.cpp    ShowRecords, the list selection, ShowFields, clearFields, KillDupes, Select All
+//   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files
+//   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
+//                      Select All
 //   record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete
 //   main_calc.cpp      the "=" buttons, the loan amount, the down type, interest only, additional inputs
 //   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
 //   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
 
+#include "app/edit_session.h"
+#include "app/main_fields.h"
+#include "app/record_list_model.h"
+#include "app/status_panels.h"
+#include "app/sync_watch.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
 #include "exchange/field_catalogue.h"
@@ -28,6 +34,7 @@
 #include "support/ini_file.h"
 #include "support/prompts.h"
 
+#include <QItemSelectionModel>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
@@ -36,9 +43,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class QLabel;
-class QListWidget;
 
 namespace Ui {
 class Main;
@@ -67,69 +71,60 @@ public:
     StartResult start();
 
     // --- The record list and the fields.
-    void ShowRecords();
-    void lstAll_Click();
-    void ShowFields();
+    void showRecords();
+    void onListSelectionChanged();
+    void showFields();
     void clearFields();
-    void KillDupes();
-    void mnuSelectAll_Click();
+    void removeDuplicateKeys();
+    void onSelectAllTriggered();
 
     // --- Editing.
-    // "Add" or "Edit" shows Save and Cancel and locks the list; anything else ends editing.
-    void ChangeMode(const std::string& mode);
-    void SaveOldVars();
-    void cmdNew_Click();
-    void cmdNewSave_Click();
-    void cmdNewCancel_Click();
-    void cmdDupe_Click();
-    void cmdDelete_Click();
+    // Add or Edit shows Save and Cancel and locks the list; None ends editing.
+    void changeMode(EditMode mode);
+    void saveFieldValues();
+    void onNewClicked();
+    void onSaveClicked();
+    void onCancelClicked();
+    void onDuplicateClicked();
+    void onDeleteClicked();
 
     // --- Saving and the synchronisation watch.
-    void mnuSaveAll_Click();
-    void Timer1_Timer();
+    void onSaveAllTriggered();
+    SyncWatch& syncWatch() { return syncWatch_; }
 
     // --- The File menu's data commands (data_menus.cpp).
-    void mnuBackup_Click();
-    void mnuRestore_Click();
-    void mnuTransfer_Click();
-    void mnuRetrieve_Click();
+    void onBackupTriggered();
+    void onRestoreTriggered();
+    void onTransferTriggered();
+    void onRetrieveTriggered();
 
     // --- State, for the other windows and for tests.
-    const std::string& mode() const { return Mode; }
-    bool ready() const { return frmReady; }
-    bool isHotsyncDetected() const { return hotsyncDetected; }
-    store::CdbTable& loanTable() { return objDataSource1; }
-    store::CdbTable& prefsTable() { return objDataSourcePrefs1; }
-    const std::string& password() const { return storedPassword; }
+    EditMode mode() const { return session_.mode(); }
+    const EditSession& editSession() const { return session_; }
+    const AdditionalInputs& additionalInputs() const { return additional_; }
+    bool isHotsyncDetected() const { return hotsyncDetected_; }
+    store::CdbTable& loanTable() { return loans_; }
+    store::CdbTable& prefsTable() { return prefs_; }
+    const std::string& password() const { return password_; }
     const Environment& environment() const { return env_; }
     // The backup folder as the program holds it (Windows-1252).
-    const std::string& backupFolderText() const { return backupFolder; }
+    const std::string& backupFolderText() const { return backupFolder_; }
     // How the Help menu's manual and web pages are opened; tests record the addresses instead.
     void setUrlOpener(platform::UrlOpener opener) { urlOpener_ = std::move(opener); }
     // After a restore or a retrieval the files on disk are newer than the tables: shut-down does not
     // write them.
-    void setRestoreDone() { restoreDone = true; }
-    void setRetrievedFromHandheld() { retrievedFromHandheld = 1; }
+    void setRestoreDone() { restoreDone_ = true; }
+    void setRetrievedFromHandheld() { retrievedFromHandheld_ = true; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The saved field values: what change detection compares with.
-    struct OldVars {
-        QString txtKey, txtName, txtPrice, txtDown, txtLength, txtPmt, txtBalloon, txtPoints, txtClosing,
-            txtPMI, txtTax, txtIns, txtNote, cboDown, cboLength, cboPmt, txtClosingType, txtTaxType,
-            txtInsType, txtPMIType, date;
-    };
-
     // Construction (main_window.cpp).
     void setUpFields();
     void setUpMenus();
     void setUpStatusBar();
     void connectSignals();
-    void updateClockPanels();
-    void updateKeyPanels();
     void setRecordsListed(int count);
 
     // Start (main_startup.cpp).
@@ -154,13 +149,18 @@ private:
     Answer ask(const Message& message);
     store::ChangedFile askChangedFile(const std::filesystem::path& file);
     void deleteStubFiles();
+    // The watch found the synchronisation's progress window: the window closes without questions.
+    void onSynchronisationStarted();
     void setBusy(bool busy);
 
     // The list and the fields (record_list.cpp).
-    void showRecordFields();
+    int currentListRow() const;
+    void setCurrentListRow(int row, QItemSelectionModel::SelectionFlags command);
 
     // Editing (record_editing.cpp).
     void fieldChanged(const QString& text, const QString& saved);
+    // Sets one additional input; closing costs, taxes and insurance that change count as an edit.
+    void setAdditional(QString AdditionalInputs::*field, const QString& value);
     std::string dateText() const;
     void saveRecord();
     // The record as the form shows it, with the key it had when the edit began.
@@ -169,19 +169,19 @@ private:
 
     // Calculations (main_calc.cpp).
     void solve(calc::Unknown unknown);
-    void updatePrin();
-    void cboDown_Change();
-    void chkIntOnly_Click();
-    void cmdAdditional_Click();
+    void updateLoanAmount();
+    void onDownTypeChanged();
+    void onInterestOnlyClicked();
+    void onAdditionalClicked();
     // Reads the fields into fields_, runs work on the engine and writes the changed texts back.
     void withEngine(const std::function<void()>& work);
 
     // Menus (main_menus.cpp).
-    void mnuPreferences_Click();
-    void mnuPassword_Click();
-    void mnuAbout_Click();
-    void mnuReinstallHH_Click();
-    void mnuManual_Click();
+    void onPreferencesTriggered();
+    void onPasswordTriggered();
+    void onAboutTriggered();
+    void onReinstallHandheldTriggered();
+    void onManualTriggered();
 
     // Data commands (data_menus.cpp).
     handheld::DataCommandContext dataCommandContext();
@@ -196,10 +196,9 @@ private:
     // Runs work; a failure is reported with the activity and the operation ends there.
     void guarded(const char* activity, const std::function<void()>& work);
 
-    std::unique_ptr<Ui::Main> ui;
+    std::unique_ptr<Ui::Main> ui_;
     Environment& env_;
     Prompts& prompts_;
-    platform::WindowWatch& watch_;
     support::ErrorReporter reporter_;
     std::filesystem::path lockFolder_;
     std::unique_ptr<platform::SingleInstance> instance_;
@@ -207,39 +206,31 @@ private:
     std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
 
-    store::CdbTable objDataSource1;      // loans
-    store::CdbTable objDataSourcePrefs1; // preferences
+    RecordListModel list_;  // the shown records, in key order
+    store::CdbTable loans_; // loans
+    store::CdbTable prefs_; // preferences
     calc::LoanFields fields_;
     calc::LoanTerms terms_;
     calc::LoanEngine engine_;
 
-    QTimer Timer1;      // the synchronisation watch
-    QTimer clockTimer_; // the time, date and key panels
-    QLabel* panelRecords_ = nullptr;
-    QLabel* panelMode_ = nullptr;
-    QLabel* panelCaps_ = nullptr;
-    QLabel* panelNum_ = nullptr;
-    QLabel* panelIns_ = nullptr;
-    QLabel* panelTime_ = nullptr;
-    QLabel* panelDate_ = nullptr;
+    SyncWatch syncWatch_;
+    std::unique_ptr<StatusPanels> panels_;
 
-    OldVars old_;
+    EditSession session_;
+    AdditionalInputs additional_;
     QString downTypeShown_; // the down type the shown amount is in
-    bool frmReady = false;
-    bool no_list = false;
-    bool hotsyncDetected = false;
-    bool restoreDone = false;
-    int retrievedFromHandheld = 0;
-    bool copyFlag = false;
+    bool listSuppressed_ = false;
+    bool hotsyncDetected_ = false;
+    bool restoreDone_ = false;
+    bool retrievedFromHandheld_ = false;
+    bool copying_ = false;
     bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
     bool closed_ = false;       // the shut-down sequence has run
     bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
     int busy_ = 0;
-    bool insertMode_ = true;
-    std::string Mode;
-    std::string recordFilter = store::kRecordFilter;
-    std::string storedPassword;
-    std::string backupFolder;
+    std::string recordFilter_ = store::kRecordFilter;
+    std::string password_;
+    std::string backupFolder_;
     platform::UrlOpener urlOpener_ = platform::desktopOpenUrl;
 };
 

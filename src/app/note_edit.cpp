@@ -36,7 +36,8 @@ void NoteEdit::setStoredText(const QString& text) {
 int NoteEdit::room() const {
     if (maxLength_ <= 0)
         return -1;
-    const int selected = storedLengthOf(textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
+    const int selected =
+        storedLengthOf(textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
     return std::max(0, maxLength_ - (storedLength() - selected));
 }
 

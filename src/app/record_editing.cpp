@@ -7,7 +7,8 @@
 #include "store/record_rules.h"
 #include "ui_main_window.h"
 
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -28,111 +29,123 @@ std::string text(const QComboBox* combo) {
 } // namespace
 
 void Main::fieldChanged(const QString& text, const QString& saved) {
-    if (frmReady && text != saved)
-        ChangeMode("Edit");
+    if (session_.isEdit(text, saved))
+        changeMode(EditMode::Edit);
+}
+
+void Main::setAdditional(QString AdditionalInputs::*field, const QString& value) {
+    if (additional_.*field == value)
+        return;
+    additional_.*field = value;
+    if (field == &AdditionalInputs::closing)
+        fieldChanged(value, session_.saved().closing);
+    else if (field == &AdditionalInputs::tax)
+        fieldChanged(value, session_.saved().tax);
+    else if (field == &AdditionalInputs::insurance)
+        fieldChanged(value, session_.saved().insurance);
 }
 
 std::string Main::dateText() const {
-    return fromQString(ui->dtDate0->text());
+    return fromQString(ui_->dtDate0->text());
 }
 
-void Main::SaveOldVars() {
-    old_.txtKey = ui->txtKey->text();
-    old_.txtName = ui->txtName->text();
-    old_.txtPrice = ui->txtPrice->text();
-    old_.txtDown = ui->txtDown->text();
-    old_.txtLength = ui->txtLength->text();
-    old_.txtPmt = ui->txtPmt->text();
-    old_.txtBalloon = ui->txtBalloon->text();
-    old_.txtPoints = ui->txtPoints->text();
-    old_.txtClosing = ui->txtClosing->text();
-    old_.txtPMI = ui->txtPMI->text();
-    old_.txtTax = ui->txtTax->text();
-    old_.txtIns = ui->txtIns->text();
-    old_.txtNote = ui->txtNote->storedText();
-    old_.cboDown = ui->cboDown->currentText();
-    old_.cboLength = ui->cboLength->currentText();
-    old_.cboPmt = ui->cboPmt->currentText();
-    old_.txtClosingType = ui->txtClosingType->text();
-    old_.txtTaxType = ui->txtTaxType->text();
-    old_.txtInsType = ui->txtInsType->text();
-    old_.txtPMIType = ui->txtPMIType->text();
-    old_.date = ui->dtDate0->text();
-    downTypeShown_ = ui->cboDown->currentText();
+void Main::saveFieldValues() {
+    SavedFields saved;
+    saved.key = toQString(session_.identity().key);
+    saved.name = ui_->txtName->text();
+    saved.price = ui_->txtPrice->text();
+    saved.down = ui_->txtDown->text();
+    saved.length = ui_->txtLength->text();
+    saved.payment = ui_->txtPmt->text();
+    saved.balloon = ui_->txtBalloon->text();
+    saved.points = additional_.points;
+    saved.closing = additional_.closing;
+    saved.pmi = additional_.pmi;
+    saved.tax = additional_.tax;
+    saved.insurance = additional_.insurance;
+    saved.note = ui_->txtNote->storedText();
+    saved.downType = ui_->cboDown->currentText();
+    saved.lengthUnit = ui_->cboLength->currentText();
+    saved.paymentFrequency = ui_->cboPmt->currentText();
+    saved.closingType = additional_.closingType;
+    saved.taxType = additional_.taxType;
+    saved.insuranceType = additional_.insuranceType;
+    saved.pmiType = additional_.pmiType;
+    saved.date = ui_->dtDate0->text();
+    session_.setSaved(std::move(saved));
+    downTypeShown_ = ui_->cboDown->currentText();
 }
 
-void Main::cmdNew_Click() {
-    frmReady = false;
+void Main::onNewClicked() {
+    session_.setReady(false);
     guarded("adding a new record", [this] {
-        if (objDataSource1.recordCount() >= store::kRecordLimit + 1) {
+        if (loans_.recordCount() >= store::kRecordLimit + 1) {
             prompts_.message({"Database Limit",
                               "You may not have more than " + std::to_string(store::kRecordLimit) +
                                   " records.  This is a synchronization limit.",
                               Buttons::Ok, Icon::None});
             return;
         }
-        ui->txtID->setText(QString::fromLatin1(store::kNewRecordId));
-        ui->txtStatus->setText(QString::fromLatin1(store::kStatusCreated));
-        ui->txtKey->clear();
-        if (copyFlag) {
+        session_.setIdentity(RecordIdentity{});
+        if (copying_) {
             // Every field counts as changed, so the copy is saved whole as a new record.
-            ui->txtName->setText(ui->txtName->text() + QStringLiteral(" - Copy"));
-            old_ = OldVars{};
+            ui_->txtName->setText(ui_->txtName->text() + QStringLiteral(" - Copy"));
+            session_.forgetSaved();
         } else {
             clearFields();
-            SaveOldVars();
-            ui->cboDown->setCurrentIndex(0);
-            ui->cboAPR->setCurrentIndex(1);
-            ui->cboLength->setCurrentIndex(2);
-            ui->cboPmt->setCurrentIndex(3);
+            saveFieldValues();
+            ui_->cboDown->setCurrentIndex(0);
+            ui_->cboAPR->setCurrentIndex(1);
+            ui_->cboLength->setCurrentIndex(2);
+            ui_->cboPmt->setCurrentIndex(3);
         }
-        copyFlag = false;
-        ChangeMode("Add");
-        Mode = "Add";
-        ui->txtName->setFocus();
+        copying_ = false;
+        changeMode(EditMode::Add);
+        session_.makeNew();
+        ui_->txtName->setFocus();
     });
-    frmReady = true;
+    session_.setReady(true);
 }
 
-void Main::cmdNewSave_Click() {
-    frmReady = false;
+void Main::onSaveClicked() {
+    session_.setReady(false);
     guarded("saving a record", [this] { saveRecord(); });
-    frmReady = true;
+    session_.setReady(true);
 }
 
 store::LoanRecord Main::formRecord() const {
     store::LoanRecord r;
-    r.recId = text(ui->txtID);
-    r.status = store::RecordStatus::fromText(text(ui->txtStatus));
-    r.key = fromQString(old_.txtKey);
-    r.name = text(ui->txtName);
-    r.note = fromQString(ui->txtNote->storedText());
-    r.price = text(ui->txtPrice);
-    r.down = text(ui->txtDown);
-    r.prin = text(ui->txtPrin);
-    r.length = text(ui->txtLength);
-    r.pmt = text(ui->txtPmt);
-    r.apr = text(ui->txtAPR);
-    r.balloon = text(ui->txtBalloon);
-    r.closing = text(ui->txtClosing);
-    r.points = text(ui->txtPoints);
-    r.tax = joinTypedAmount(text(ui->txtTaxType), text(ui->txtTax));
-    r.ins = joinTypedAmount(text(ui->txtInsType), text(ui->txtIns));
-    r.pmi = joinTypedAmount(text(ui->txtPMIType), text(ui->txtPMI));
-    r.downType = inParentheses(text(ui->cboDown));
-    r.lengthType = inParentheses(text(ui->cboLength));
-    r.pmtType = inParentheses(text(ui->cboPmt));
-    r.uscan = text(ui->cboAPR);
-    r.closingType = inParentheses(text(ui->txtClosingType));
+    r.recId = session_.identity().recId;
+    r.status = store::RecordStatus::fromText(session_.identity().status);
+    r.key = fromQString(session_.saved().key);
+    r.name = text(ui_->txtName);
+    r.note = fromQString(ui_->txtNote->storedText());
+    r.price = text(ui_->txtPrice);
+    r.down = text(ui_->txtDown);
+    r.prin = text(ui_->txtPrin);
+    r.length = text(ui_->txtLength);
+    r.pmt = text(ui_->txtPmt);
+    r.apr = text(ui_->txtAPR);
+    r.balloon = text(ui_->txtBalloon);
+    r.closing = fromQString(additional_.closing);
+    r.points = fromQString(additional_.points);
+    r.tax = joinTypedAmount(fromQString(additional_.taxType), fromQString(additional_.tax));
+    r.ins = joinTypedAmount(fromQString(additional_.insuranceType), fromQString(additional_.insurance));
+    r.pmi = joinTypedAmount(fromQString(additional_.pmiType), fromQString(additional_.pmi));
+    r.downType = inParentheses(text(ui_->cboDown));
+    r.lengthType = inParentheses(text(ui_->cboLength));
+    r.pmtType = inParentheses(text(ui_->cboPmt));
+    r.uscan = text(ui_->cboAPR);
+    r.closingType = inParentheses(fromQString(additional_.closingType));
     r.date = dateText();
     return r;
 }
 
 void Main::saveRecord() {
     const store::RecordEdit edit{formRecord(),
-                                 Mode == "Add" ? store::EditMode::Adding : store::EditMode::Editing,
-                                 fromQString(old_.txtName)};
-    const auto saved = store::saveRecordEdit(objDataSource1, edit);
+                                 session_.adding() ? store::EditMode::Adding : store::EditMode::Editing,
+                                 fromQString(session_.saved().name)};
+    const auto saved = store::saveRecordEdit(loans_, edit);
     if (!saved) {
         if (saved.error().kind == store::SaveError::Kind::BlankName) {
             prompts_.inform(saved.error().message);
@@ -141,76 +154,69 @@ void Main::saveRecord() {
         throw std::runtime_error(saved.error().message);
     }
     if (saved->added) {
-        Mode = "Add";
-        ShowRecords();
+        session_.makeNew();
+        showRecords();
     }
     // Select the record just saved, by its key: two records may share a name, never a key.
     {
-        const QSignalBlocker blockList(ui->lstAll);
-        ui->lstAll->clearSelection();
-        const QString shownKey = toQString(saved->key);
-        for (int i = 0; i < ui->lstKeys->count(); ++i) {
-            if (ui->lstKeys->item(i)->text() == shownKey) {
-                ui->lstAll->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-                break;
-            }
-        }
+        const QScopedValueRollback quiet(listSuppressed_, true);
+        ui_->lstAll->clearSelection();
+        if (const int row = list_.rowOfKey(saved->key); row >= 0)
+            setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
     }
-    ChangeMode("Clear");
-    Mode.clear();
-    ShowFields();
-    lstAll_Click();
+    changeMode(EditMode::None);
+    showFields();
+    onListSelectionChanged();
 }
 
-void Main::cmdNewCancel_Click() {
+void Main::onCancelClicked() {
     guarded("cancelling the changes", [this] {
-        const int index = ui->lstAll->currentRow();
-        ChangeMode("Clear");
-        Mode.clear();
+        const int index = currentListRow();
+        changeMode(EditMode::None);
         if (index > 0) {
-            const QSignalBlocker blockList(ui->lstAll);
-            ui->lstAll->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+            const QScopedValueRollback quiet(listSuppressed_, true);
+            setCurrentListRow(index, QItemSelectionModel::ClearAndSelect);
         }
-        if (ui->lstAll->count() == 0) {
+        if (list_.count() == 0) {
             // Nothing to show again: the new record's fields are emptied.
-            const bool wasReady = frmReady;
-            frmReady = false;
+            const bool wasReady = session_.ready();
+            session_.setReady(false);
             clearFields();
-            SaveOldVars();
-            frmReady = wasReady;
+            saveFieldValues();
+            session_.setReady(wasReady);
         }
-        lstAll_Click();
+        onListSelectionChanged();
     });
 }
 
-void Main::cmdDupe_Click() {
-    copyFlag = true;
-    if (ui->cmdNewSave->isVisible()) {
-        cmdNewSave_Click();
-        if (ui->cmdNewSave->isVisible()) {
-            copyFlag = false; // the pending change could not be saved: no copy is made
+void Main::onDuplicateClicked() {
+    copying_ = true;
+    if (ui_->cmdNewSave->isVisible()) {
+        onSaveClicked();
+        if (ui_->cmdNewSave->isVisible()) {
+            copying_ = false; // the pending change could not be saved: no copy is made
             return;
         }
     }
-    cmdNew_Click();
-    copyFlag = false;
+    onNewClicked();
+    copying_ = false;
     prompts_.message({"Record Copied",
                       "A copy of the record has been made.  Please make any desired changes and click Save.",
                       Buttons::Ok, Icon::Information});
 }
 
-void Main::cmdDelete_Click() {
-    if (ui->lstAll->count() == 0)
+void Main::onDeleteClicked() {
+    if (list_.count() == 0)
         return;
     guarded("deleting records", [this] { deleteRecords(); });
-    frmReady = true;
+    session_.setReady(true);
 }
 
 void Main::deleteRecords() {
     std::vector<int> rows;
-    for (int i = 0; i < ui->lstAll->count(); ++i)
-        if (ui->lstAll->item(i)->isSelected())
-            rows.push_back(i);
+    for (const QModelIndex& index : ui_->lstAll->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
     if (rows.empty())
         return; // nothing selected: nothing to delete
     const std::string question =
@@ -219,41 +225,38 @@ void Main::deleteRecords() {
                         : "Do you really want to delete this record?";
     if (prompts_.message({"Confirm Delete", question, Buttons::YesNo, Icon::Question}) != Answer::Yes)
         return;
-    frmReady = false;
+    session_.setReady(false);
     setBusy(true);
     std::vector<std::string> keys;
     keys.reserve(rows.size());
     for (const int row : rows)
-        keys.push_back(fromQString(ui->lstKeys->item(row)->text()));
-    if (const auto deleted = store::deleteRecords(objDataSource1, keys); !deleted)
+        keys.push_back(list_.keyAt(row));
+    if (const auto deleted = store::deleteRecords(loans_, keys); !deleted)
         throw std::runtime_error(deleted.error());
-    store::CdbTable& t = objDataSource1;
+    store::CdbTable& t = loans_;
     {
-        const QSignalBlocker blockList(ui->lstAll);
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            delete ui->lstAll->takeItem(*it);
-            delete ui->lstKeys->takeItem(*it);
-        }
+        const QScopedValueRollback quiet(listSuppressed_, true);
+        list_.removeEntries(rows);
     }
-    ChangeMode("Clear");
-    setRecordsListed(ui->lstAll->count());
-    frmReady = true;
+    changeMode(EditMode::None);
+    setRecordsListed(list_.count());
+    session_.setReady(true);
     const int p = rows.back() - int(rows.size()) + 1;
-    if (ui->lstAll->count() > 0) {
-        const int row = p < ui->lstAll->count() ? p : ui->lstAll->count() - 1;
+    if (list_.count() > 0) {
+        const int row = p < list_.count() ? p : list_.count() - 1;
         {
-            const QSignalBlocker blockList(ui->lstAll);
-            ui->lstAll->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            const QScopedValueRollback quiet(listSuppressed_, true);
+            setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
         }
         t.moveFirst();
-        (void)t.findValue("Key", fromQString(ui->lstKeys->item(row)->text()));
-        ShowFields();
-        lstAll_Click();
+        (void)t.findValue("Key", list_.keyAt(row));
+        showFields();
+        onListSelectionChanged();
     } else {
-        frmReady = false;
+        session_.setReady(false);
         clearFields();
-        SaveOldVars();
-        frmReady = true;
+        saveFieldValues();
+        session_.setReady(true);
     }
     setBusy(false);
 }

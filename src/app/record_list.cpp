@@ -1,5 +1,5 @@
-// The record list and the display of one record: ShowRecords, the list selection, ShowFields,
-// clearFields, KillDupes and Select All.
+// The record list and the display of one record: showRecords, the list selection, showFields,
+// clearFields, removeDuplicateKeys and Select All.
 #include "app/main_fields.h"
 #include "app/main_window.h"
 #include "calc/units.h"
@@ -7,10 +7,11 @@
 #include "store/record_rules.h"
 #include "ui_main_window.h"
 
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace rova::app {
 
@@ -44,159 +45,162 @@ void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
 
 } // namespace
 
-void Main::ShowRecords() {
+void Main::showRecords() {
     setBusy(true);
-    const std::string remembered = Mode;
+    const bool adding = session_.adding();
     {
-        const QSignalBlocker blockList(ui->lstAll);
-        ui->lstAll->hide();
-        ui->lstAll->clear();
-        ui->lstKeys->clear();
-        (void)objDataSource1.setFilter(recordFilter);
-        (void)objDataSource1.setSort("Key ASC, Name ASC");
-        setRecordsListed(int(objDataSource1.recordCount()));
-        if (objDataSource1.recordCount() == 0) {
-            ui->lstAll->show();
+        const QScopedValueRollback quiet(listSuppressed_, true);
+        ui_->lstAll->hide();
+        (void)loans_.setFilter(recordFilter_);
+        (void)loans_.setSort("Key ASC, Name ASC");
+        setRecordsListed(int(loans_.recordCount()));
+        std::vector<RecordListModel::Entry> entries;
+        entries.reserve(loans_.recordCount());
+        const auto name = loans_.fieldIndex("Name");
+        const auto key = loans_.fieldIndex("Key");
+        for (loans_.moveFirst(); !loans_.eof(); loans_.moveNext())
+            entries.push_back({loans_.value(*name), loans_.value(*key)});
+        list_.setEntries(std::move(entries));
+        ui_->lstAll->show();
+        if (list_.count() == 0) {
             clearFields();
         } else {
-            QStringList names, keys;
-            names.reserve(qsizetype(objDataSource1.recordCount()));
-            keys.reserve(qsizetype(objDataSource1.recordCount()));
-            const auto name = objDataSource1.fieldIndex("Name");
-            const auto key = objDataSource1.fieldIndex("Key");
-            for (objDataSource1.moveFirst(); !objDataSource1.eof(); objDataSource1.moveNext()) {
-                names.push_back(toQString(objDataSource1.value(*name)));
-                keys.push_back(toQString(objDataSource1.value(*key)));
-            }
-            ui->lstAll->addItems(names);
-            ui->lstKeys->addItems(keys);
-            ui->lstAll->show();
-            ui->lstAll->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-            objDataSource1.moveFirst();
-            if (remembered != "Add" && remembered != "Edit")
-                ShowFields();
+            setCurrentListRow(0, QItemSelectionModel::NoUpdate);
+            loans_.moveFirst();
+            if (!adding)
+                showFields();
         }
     }
     setBusy(false);
-    if (remembered != "Add" && remembered != "Edit") {
-        ChangeMode("Clear");
-        if (ui->lstAll->count() > 0) {
+    if (!adding) {
+        changeMode(EditMode::None);
+        if (list_.count() > 0) {
             {
-                const QSignalBlocker blockList(ui->lstAll);
-                ui->lstAll->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+                const QScopedValueRollback quiet(listSuppressed_, true);
+                setCurrentListRow(0, QItemSelectionModel::ClearAndSelect);
             }
-            lstAll_Click();
+            onListSelectionChanged();
             if (isVisible())
-                ui->lstAll->setFocus();
+                ui_->lstAll->setFocus();
         }
     }
 }
 
-void Main::lstAll_Click() {
+int Main::currentListRow() const {
+    return ui_->lstAll->currentIndex().row();
+}
+
+void Main::setCurrentListRow(int row, QItemSelectionModel::SelectionFlags command) {
+    ui_->lstAll->selectionModel()->setCurrentIndex(list_.index(row), command);
+}
+
+void Main::onListSelectionChanged() {
     guarded("listing all records", [this] {
-        if (ui->lstAll->count() == 0 || no_list)
+        if (list_.count() == 0 || listSuppressed_)
             return;
-        if (ui->cmdNewSave->isVisible() && ui->lstAll->selectedItems().isEmpty())
+        if (ui_->cmdNewSave->isVisible() && !ui_->lstAll->selectionModel()->hasSelection())
             return;
-        const bool wasReady = frmReady;
-        frmReady = false;
-        int row = std::max(0, ui->lstAll->currentRow());
-        objDataSource1.moveFirst();
-        if (!objDataSource1.findValue("Key", fromQString(ui->lstKeys->item(row)->text()))) {
+        const bool wasReady = session_.ready();
+        session_.setReady(false);
+        int row = std::max(0, currentListRow());
+        loans_.moveFirst();
+        if (!loans_.findValue("Key", list_.keyAt(row))) {
             // The table changed under the list: drop the entry and show the one now in its place.
-            const QSignalBlocker blockList(ui->lstAll);
-            delete ui->lstKeys->takeItem(row);
-            delete ui->lstAll->takeItem(row);
-            if (ui->lstAll->count() > 0) {
-                row = std::min(row, ui->lstAll->count() - 1);
-                objDataSource1.moveFirst();
-                (void)objDataSource1.findValue("Key", fromQString(ui->lstKeys->item(row)->text()));
-                ui->lstAll->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            const QScopedValueRollback quiet(listSuppressed_, true);
+            list_.removeEntry(row);
+            if (list_.count() > 0) {
+                row = std::min(row, list_.count() - 1);
+                loans_.moveFirst();
+                (void)loans_.findValue("Key", list_.keyAt(row));
+                setCurrentListRow(row, QItemSelectionModel::ClearAndSelect);
             }
-            setRecordsListed(ui->lstAll->count());
+            setRecordsListed(list_.count());
         }
-        ShowFields();
-        SaveOldVars();
-        ChangeMode("Clear");
-        frmReady = wasReady;
+        showFields();
+        saveFieldValues();
+        changeMode(EditMode::None);
+        session_.setReady(wasReady);
     });
 }
 
-void Main::ShowFields() {
+void Main::showFields() {
     clearFields();
-    if (ui->lstAll->count() == 0 || objDataSource1.eof())
+    if (list_.count() == 0 || loans_.eof())
         return;
-    auto value = [this](const char* field) { return objDataSource1.value(std::string_view(field)); };
+    auto value = [this](const char* field) { return loans_.value(std::string_view(field)); };
     auto setText = [](QLineEdit* edit, const std::string& text) { edit->setText(toQString(text)); };
-    setText(ui->txtID, value("REC_ID"));
-    setText(ui->txtStatus, value("STATUS"));
-    setText(ui->txtKey, value("Key"));
-    setText(ui->txtName, value("Name"));
-    setText(ui->txtPrice, value("Price"));
-    setText(ui->txtDown, value("Down"));
-    selectEntry(ui->cboDown, entryInParentheses(value("DownType"), calc::AmountType::items));
-    setText(ui->txtAPR, value("APR"));
-    setText(ui->txtLength, value("Length"));
-    selectEntry(ui->cboLength, entryInParentheses(value("LengthType"), calc::LengthUnit::items));
-    setText(ui->txtPmt, value("Pmt"));
-    selectEntry(ui->cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
-    setText(ui->txtBalloon, value("Balloon"));
-    ui->dtDate0->setYmd(storedDate(value("Date")));
-    setText(ui->txtClosing, value("Closing"));
-    setText(ui->txtClosingType, closingTypeShown(value("ClosingType")));
-    const std::pair<const char*, std::pair<QLineEdit*, QLineEdit*>> typed[] = {
-        {"Tax", {ui->txtTaxType, ui->txtTax}}, {"Ins", {ui->txtInsType, ui->txtIns}}};
-    for (const auto& [field, edits] : typed) {
+    session_.setIdentity({value("REC_ID"), value("STATUS"), value("Key")});
+    setText(ui_->txtName, value("Name"));
+    setText(ui_->txtPrice, value("Price"));
+    setText(ui_->txtDown, value("Down"));
+    selectEntry(ui_->cboDown, entryInParentheses(value("DownType"), calc::AmountType::items));
+    setText(ui_->txtAPR, value("APR"));
+    setText(ui_->txtLength, value("Length"));
+    selectEntry(ui_->cboLength, entryInParentheses(value("LengthType"), calc::LengthUnit::items));
+    setText(ui_->txtPmt, value("Pmt"));
+    selectEntry(ui_->cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
+    setText(ui_->txtBalloon, value("Balloon"));
+    ui_->dtDate0->setYmd(storedDate(value("Date")));
+    auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
+        setAdditional(field, toQString(text));
+    };
+    setAdditionalText(&AdditionalInputs::closing, value("Closing"));
+    setAdditionalText(&AdditionalInputs::closingType, closingTypeShown(value("ClosingType")));
+    using Typed = std::pair<QString AdditionalInputs::*, QString AdditionalInputs::*>; // type, amount
+    const std::pair<const char*, Typed> typed[] = {
+        {"Tax", {&AdditionalInputs::taxType, &AdditionalInputs::tax}},
+        {"Ins", {&AdditionalInputs::insuranceType, &AdditionalInputs::insurance}}};
+    for (const auto& [field, members] : typed) {
         if (const auto split = splitTypedAmount(value(field))) {
-            setText(edits.first, split->type);
-            setText(edits.second, split->amount);
+            setAdditionalText(members.first, split->type);
+            setAdditionalText(members.second, split->amount);
         }
     }
-    ui->txtNote->setStoredText(toQString(value("Note")));
-    setText(ui->txtPoints, value("Points"));
-    selectEntry(ui->cboAPR, value("USCAN"));
+    ui_->txtNote->setStoredText(toQString(value("Note")));
+    setAdditionalText(&AdditionalInputs::points, value("Points"));
+    selectEntry(ui_->cboAPR, value("USCAN"));
     if (const auto split = splitTypedAmount(value("PMI"))) {
-        setText(ui->txtPMIType, split->type);
-        setText(ui->txtPMI, split->amount);
+        setAdditionalText(&AdditionalInputs::pmiType, split->type);
+        setAdditionalText(&AdditionalInputs::pmi, split->amount);
     }
-    ChangeMode("Clear");
+    changeMode(EditMode::None);
 }
 
 void Main::clearFields() {
-    for (QLineEdit* edit :
-         {ui->txtName, ui->txtPrice, ui->txtDown, ui->txtPrin, ui->txtLength, ui->txtPmt, ui->txtBalloon,
-          ui->txtPoints, ui->txtClosing, ui->txtTax, ui->txtIns, ui->txtPMI})
+    for (QLineEdit* edit : {ui_->txtName, ui_->txtPrice, ui_->txtDown, ui_->txtPrin, ui_->txtLength,
+                            ui_->txtPmt, ui_->txtBalloon})
         edit->clear();
-    ui->txtNote->setStoredText(QString());
-    ui->dtDate0->clear();
-    for (QComboBox* combo : {ui->cboDown, ui->cboAPR, ui->cboLength, ui->cboPmt})
+    // The additional amounts are emptied; their types stay as they were.
+    for (QString AdditionalInputs::*field :
+         {&AdditionalInputs::points, &AdditionalInputs::closing, &AdditionalInputs::tax,
+          &AdditionalInputs::insurance, &AdditionalInputs::pmi})
+        setAdditional(field, QString());
+    ui_->txtNote->setStoredText(QString());
+    ui_->dtDate0->clear();
+    for (QComboBox* combo : {ui_->cboDown, ui_->cboAPR, ui_->cboLength, ui_->cboPmt})
         combo->setCurrentIndex(0);
-    ui->txtID->setText(QString::fromLatin1(store::kNewRecordId));
-    ui->txtStatus->setText(QString::fromLatin1(store::kStatusCreated));
-    ui->txtKey->clear();
+    session_.setIdentity(RecordIdentity{});
 }
 
-void Main::KillDupes() {
+void Main::removeDuplicateKeys() {
     setBusy(true);
-    recordFilter = store::kRecordFilter;
-    const auto retired = store::retireRepeatedKeys(objDataSource1);
+    recordFilter_ = store::kRecordFilter;
+    const auto retired = store::retireRepeatedKeys(loans_);
     setBusy(false);
     if (!retired)
         throw std::runtime_error(retired.error());
 }
 
-void Main::mnuSelectAll_Click() {
-    if (ui->lstAll->count() == 0)
+void Main::onSelectAllTriggered() {
+    if (list_.count() == 0)
         return;
-    no_list = true;
-    for (int i = 1; i < ui->lstAll->count(); ++i)
-        ui->lstAll->item(i)->setSelected(true);
-    no_list = false;
     {
-        const QSignalBlocker blockList(ui->lstAll);
-        ui->lstAll->setCurrentRow(0, QItemSelectionModel::Select);
+        const QScopedValueRollback quiet(listSuppressed_, true);
+        ui_->lstAll->selectionModel()->select(QItemSelection(list_.index(0), list_.index(list_.count() - 1)),
+                                              QItemSelectionModel::Select);
+        setCurrentListRow(0, QItemSelectionModel::Select);
     }
-    lstAll_Click();
+    onListSelectionChanged();
 }
 
 } // namespace rova::app

@@ -68,7 +68,7 @@ RegWriteResult SettingsStores::setRegValue(RegRoot root, const QString& path, co
         stored = QByteArray(1, static_cast<char>(value.value<uchar>()));
         break;
     default:
-        return {false, support::Failure{1001, "Unsupported value type"}};
+        return {false, support::failureFrom(support::kUnsupportedValueType)};
     }
     const QString existing = detail::findName(settings->childKeys(), name);
     settings->setValue(existing.isEmpty() ? name : existing, stored);

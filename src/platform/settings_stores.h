@@ -19,7 +19,7 @@ enum class RegRoot { CurrentUser, LocalMachine };
 // Value kinds as the stores keep them: text (QString), a 32-bit number (int), bytes (QByteArray).
 struct RegWriteResult {
     bool written = false;
-    std::optional<support::Failure> failure; // 1001 "Unsupported value type"
+    std::optional<support::Failure> failure; // kUnsupportedValueType
 
     explicit operator bool() const { return written; }
 };
@@ -40,7 +40,7 @@ public:
 
     // Stores value under an existing key: text as text; a 16- or 32-bit whole number (short, int) as
     // a 32-bit number; one byte (uchar) or QByteArray as bytes. Any other kind writes nothing and
-    // fails with 1001 "Unsupported value type". written is false when the key cannot be opened for
+    // fails with kUnsupportedValueType. written is false when the key cannot be opened for
     // writing or the store was not saved.
     RegWriteResult setRegValue(RegRoot root, const QString& path, const QString& name, const QVariant& value);
 

@@ -28,10 +28,10 @@ std::optional<support::Failure> toPixels(std::string_view text, int& pixels) {
         std::from_chars(text.data(), text.data() + text.size(), twips, std::chars_format::fixed);
     if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size() ||
         text.front() == '-' || std::isnan(twips))
-        return support::Failure{13, "Type mismatch"};
+        return support::failureFrom(support::kTypeMismatch);
     if (error == std::errc::result_out_of_range || std::isinf(twips) ||
         twips > std::numeric_limits<std::int32_t>::max())
-        return support::Failure{6, "Overflow"};
+        return support::failureFrom(support::kOverflow);
     pixels = static_cast<int>(std::lround((negative ? -twips : twips) / kTwipsPerPixel));
     return std::nullopt;
 }
@@ -62,7 +62,7 @@ RestoredPosition restoreWindowPosition(const support::IniFile& ini) {
         if (auto failure = toPixels(text, pixels))
             return {std::nullopt, failure};
     if (rect.width < 0 || rect.height < 0)
-        return {std::nullopt, support::Failure{380, "Invalid property value"}};
+        return {std::nullopt, support::failureFrom(support::kInvalidPropertyValue)};
     return {rect, std::nullopt};
 }
 

@@ -23,32 +23,32 @@ protected:
     }
 };
 
-TEST_F(MainCommands, AdditionalInputsComeBackIntoTheHiddenFields) {
+TEST_F(MainCommands, AdditionalInputsComeBackIntoTheWindow) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "200000.00"}, {"Tax", "2400.00"}}}});
     // OK without a change is not a change.
-    onNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdSave")->click(); });
+    onNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click(); });
     click("cmdAdditional");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(text("txtTax"), "2400.00");
+    EXPECT_EQ(additional().tax, QStringLiteral("2400.00"));
     // Cancel keeps everything as it was.
     onNextModal([](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>("txtTax")->setText("9");
-        dialog->findChild<QPushButton*>("cmdCancel")->click();
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTax"))->setText(QStringLiteral("9"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
     click("cmdAdditional");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(text("txtTax"), "2400.00");
+    EXPECT_EQ(additional().tax, QStringLiteral("2400.00"));
     // OK after a change: the fields take the dialog's values and the record is being edited.
     onNextModal([](QWidget* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), "Additional Inputs");
-        dialog->findChild<QLineEdit*>("txtTax")->setText("1.25");
-        auto* type = dialog->findChild<QComboBox*>("cboTax");
-        type->setCurrentIndex(type->findText("%"));
-        dialog->findChild<QPushButton*>("cmdSave")->click();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Additional Inputs"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTax"))->setText(QStringLiteral("1.25"));
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("cboTax"));
+        type->setCurrentIndex(type->findText(QStringLiteral("%")));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
     });
     click("cmdAdditional");
-    EXPECT_EQ(text("txtTax"), "1.25");
-    EXPECT_EQ(text("txtTaxType"), "%");
+    EXPECT_EQ(additional().tax, QStringLiteral("1.25"));
+    EXPECT_EQ(additional().taxType, QStringLiteral("%"));
     EXPECT_TRUE(editing());
     click("cmdNewSave");
     w().close();
@@ -61,8 +61,8 @@ TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
                {"0x00A10003", "0x0000", "Clark"}});
     select(2);
     find<QAction>("mnuSelectAll")->trigger();
-    EXPECT_EQ(find<QListWidget>("lstAll")->selectedItems().size(), 3);
-    EXPECT_EQ(text("txtName"), "Adams");
+    EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 3);
+    EXPECT_EQ(text("txtName"), QStringLiteral("Adams"));
 }
 
 TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {
@@ -78,7 +78,7 @@ TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {
             static_cast<QDialog*>(dialog)->reject();
         });
         find<QAction>(menu)->trigger();
-        EXPECT_EQ(shown, title) << menu;
+        EXPECT_EQ(shown, QString::fromLatin1(title)) << menu;
         EXPECT_EQ(owner, window.get()) << menu;
     }
 }
@@ -89,15 +89,15 @@ TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
         records.push_back({"0x00A10001", "0x0000", "Loan " + std::to_string(i)});
     startWith(records);
     click("cmdNew"); // 15999 shown: one more may be added
-    EXPECT_EQ(w().mode(), "Add");
-    type("txtName", "One more");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
+    type("txtName", QStringLiteral("One more"));
     click("cmdNewSave");
     click("cmdNew");
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].title, "Database Limit");
     EXPECT_EQ(prompts.messages[0].text,
               "You may not have more than 15999 records.  This is a synchronization limit.");
-    EXPECT_EQ(w().mode(), "");
+    EXPECT_EQ(w().mode(), app::EditMode::None);
     EXPECT_FALSE(editing());
 }
 
@@ -135,7 +135,7 @@ TEST_F(MainCommands, TheWindowPositionIsKeptInTwips) {
     ASSERT_EQ(start(), Main::StartResult::Running);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].text.find("An error occurred while loading."), std::string::npos);
-    EXPECT_EQ(listed(), QStringList({"Smith"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Smith")}));
 }
 
 TEST_F(MainCommands, DataFilesUnderFiftyBytesAreDeletedAtExit) {

@@ -25,10 +25,10 @@ protected:
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
         for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
             stores.ensureRegKey(root, key);
-            stores.setRegValue(root, key, "install_type", QString::fromLatin1(type));
-            stores.setRegValue(root, key, "install_date", QStringLiteral("1"));
+            stores.setRegValue(root, key, QStringLiteral("install_type"), QString::fromLatin1(type));
+            stores.setRegValue(root, key, QStringLiteral("install_date"), QStringLiteral("1"));
         }
-        stores.setRegValue(platform::RegRoot::CurrentUser, key, "data_path",
+        stores.setRegValue(platform::RegRoot::CurrentUser, key, QStringLiteral("data_path"),
                            QString::fromStdString((dataFolder() / "").string()));
     }
 
@@ -81,7 +81,7 @@ TEST_F(MainDataCommands, BackupSavesFirstAndKeepsTwoGenerationsInTheFolderChosen
     std::vector<std::string> generations;
     for (const char* price : {"200000.00", "300000.00", "400000.00"}) {
         // A pending edit: Backup's Save All stores it before anything is copied.
-        type("txtPrice", price);
+        type("txtPrice", QString::fromLatin1(price));
         ASSERT_TRUE(editing());
         if (generations.empty()) {
             prompts.answer(Answer::No); // a folder of one's own, chosen the first time only
@@ -111,9 +111,10 @@ TEST_F(MainDataCommands, RestoreOfTheLoanFileAloneClosesWithoutWritingTheTablesO
     const fs::path backup = dir / "backup";
     fs::create_directories(backup);
     writeFile(backup / "TallyrateDB.cdb", loanFileOf({{"0x00A10002", "0x0000", "Jones"}}));
-    type("txtName", "Smith edited"); // an edit the restore replaces; no question may bring it back
-    prompts.answer(Answer::Yes);     // overwrite
-    prompts.answer(Answer::No);      // another location
+    type("txtName",
+         QStringLiteral("Smith edited")); // an edit the restore replaces; no question may bring it back
+    prompts.answer(Answer::Yes);          // overwrite
+    prompts.answer(Answer::No);           // another location
     prompts.choosePath(backup);
 
     trigger("mnuRestore");
@@ -124,7 +125,7 @@ TEST_F(MainDataCommands, RestoreOfTheLoanFileAloneClosesWithoutWritingTheTablesO
     EXPECT_EQ(readFile(loanFile()), readFile(backup / "TallyrateDB.cdb"));
     EXPECT_EQ(readFile(prefsFile()), prefsBefore);
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(listed(), QStringList({"Jones"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Jones")}));
 }
 
 TEST_F(MainDataCommands, AFailedRestoreChangesNothingAndTheProgramRunsOn) {
@@ -147,7 +148,7 @@ TEST_F(MainDataCommands, AFailedRestoreChangesNothingAndTheProgramRunsOn) {
     EXPECT_EQ(readFile(loanFile()), loansBefore);
     EXPECT_EQ(readFile(prefsFile()), prefsBefore);
     // The tables are still the program's to write.
-    type("txtName", "Smith edited");
+    type("txtName", QStringLiteral("Smith edited"));
     click("cmdNewSave");
     w().close();
     EXPECT_FALSE(w().isVisible());
@@ -178,7 +179,7 @@ TEST_F(MainDataCommands, AHotSyncSeenDuringARestoreWaitsForIt) {
     bool openDuringQuestion = false;
     hooked.onQuestion = [&] {
         watch.open << QStringLiteral("Hotsync Progress");
-        w().Timer1_Timer();
+        w().syncWatch().check();
         openDuringQuestion = w().isVisible();
     };
     hooked.answer(Answer::Yes);
@@ -203,7 +204,7 @@ TEST_F(MainDataCommands, TransferSavesRemovesStaleCompanionsRunsTheToolAndRunsOn
     // The tool keeps what it found: the loan file it would send, and whether a companion was left.
     writeTool("CASLcdi2ppc.exe", "cp TallyrateDB.cdb '" + (dir / "sent.cdb").string() + "'; ls *.cdi > '" +
                                      (dir / "cdi.txt").string() + "' 2>/dev/null");
-    type("txtName", "Smith edited");
+    type("txtName", QStringLiteral("Smith edited"));
     prompts.answer(Answer::Ok);
 
     trigger("mnuTransfer");
@@ -223,7 +224,7 @@ TEST_F(MainDataCommands, CancelRunsNoTool) {
     const std::string loansBefore = readFile(loanFile());
     writeTool("CASLcdi2ppc.exe");
     writeTool("CASLppc2cdb.exe");
-    type("txtName", "Smith edited");
+    type("txtName", QStringLiteral("Smith edited"));
     for (const char* menu : {"mnuTransfer", "mnuRetrieve"}) {
         prompts.answer(Answer::Cancel);
         trigger(menu);
@@ -240,7 +241,8 @@ TEST_F(MainDataCommands, RetrieveEndsTheProgramWithoutWritingTheTables) {
     const std::string fetched = loanFileOf({{"0x00B20001", "0x0000", "From the handheld"}});
     writeFile(dir / "handheld.cdb", fetched);
     writeTool("CASLppc2cdb.exe", "cp '" + (dir / "handheld.cdb").string() + "' \"$2/TallyrateDB.cdb\"");
-    type("txtName", "Smith edited"); // no "Changes Not Saved" may offer to write this over the new file
+    type("txtName",
+         QStringLiteral("Smith edited")); // no "Changes Not Saved" may offer to write this over the new file
     prompts.answer(Answer::Ok);
 
     trigger("mnuRetrieve");
@@ -252,7 +254,7 @@ TEST_F(MainDataCommands, RetrieveEndsTheProgramWithoutWritingTheTables) {
     EXPECT_FALSE(w().isVisible());
     EXPECT_EQ(readFile(loanFile()), fetched);
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(listed(), QStringList({"From the handheld"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("From the handheld")}));
 }
 
 // ---- The handheld set-up moving the data folder ----------------------------------------------------------
@@ -274,7 +276,7 @@ TEST_F(MainDataCommands, AfterTheDataFolderMovesSaveAllWritesIntoTheNewOne) {
 
     ASSERT_EQ(w().environment().dataFolder, hotsync / "");
     EXPECT_EQ(w().backupFolderText(), (hotsync / "Backup" / "").string());
-    type("txtName", "Smith edited");
+    type("txtName", QStringLiteral("Smith edited"));
     click("cmdNewSave");
     prompts.messages.clear();
     prompts.answer(Answer::No); // the preferences file there is not ours: keep it

@@ -28,15 +28,15 @@ protected:
 
 TEST_F(MainEditing, TypingAScenarioAndSolvingEachUnknown) {
     startWith({});
-    type("txtName", "Smith");
-    type("txtPrice", "250000");
-    type("txtDown", "50000");
-    EXPECT_EQ(text("txtPrin"), "200000.00"); // kept up to date while typing
-    type("txtAPR", "6");
-    type("txtLength", "30");
+    type("txtName", QStringLiteral("Smith"));
+    type("txtPrice", QStringLiteral("250000"));
+    type("txtDown", QStringLiteral("50000"));
+    EXPECT_EQ(text("txtPrin"), QStringLiteral("200000.00")); // kept up to date while typing
+    type("txtAPR", QStringLiteral("6"));
+    type("txtLength", QStringLiteral("30"));
     click("cmdPmtCalc");
-    EXPECT_EQ(text("txtPmt"), "1199.10");
-    EXPECT_EQ(text("txtPrice"), "250000.00"); // the readers write their normal form back
+    EXPECT_EQ(text("txtPmt"), QStringLiteral("1199.10"));
+    EXPECT_EQ(text("txtPrice"), QStringLiteral("250000.00")); // the readers write their normal form back
     // Each unknown solved back from the others.
     struct Case {
         const char* field;
@@ -48,24 +48,24 @@ TEST_F(MainEditing, TypingAScenarioAndSolvingEachUnknown) {
           Case{"txtAPR", "cmdAPRCalc", "6"}, Case{"txtLength", "cmdLengthCalc", "30.00"},
           Case{"txtBalloon", "cmdBalloonCalc", "-0.03"}}) {
         if (std::string(c.field) != "txtAPR") // the rate solve starts from the field's value
-            type(c.field, "1");
+            type(c.field, QStringLiteral("1"));
         click(c.button);
-        EXPECT_EQ(text(c.field), c.expected) << c.button;
+        EXPECT_EQ(text(c.field), QString::fromLatin1(c.expected)) << c.button;
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().front();
     // A bad input is the reader's message, and nothing is computed.
-    type("txtBalloon", "");
-    type("txtPrice", "");
-    type("txtPmt", "5");
+    type("txtBalloon", QStringLiteral(""));
+    type("txtPrice", QStringLiteral(""));
+    type("txtPmt", QStringLiteral("5"));
     click("cmdPmtCalc");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Price must be greater than 0."});
-    EXPECT_EQ(text("txtPmt"), "5");
+    EXPECT_EQ(text("txtPmt"), QStringLiteral("5"));
 }
 
 TEST_F(MainEditing, EveryRefusalOfASolveIsAPlainMessageInReadingOrder) {
     startWith({});
-    type("txtLength", "30");
-    type("txtAPR", "101");
+    type("txtLength", QStringLiteral("30"));
+    type("txtAPR", QStringLiteral("101"));
     click("cmdAPRCalc"); // no price and no payment either
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"Price must be greater than 0.", "Payment must be greater than 0.",
@@ -75,18 +75,19 @@ TEST_F(MainEditing, EveryRefusalOfASolveIsAPlainMessageInReadingOrder) {
         EXPECT_EQ(m.buttons, Buttons::Ok);
         EXPECT_EQ(m.icon, Icon::None);
     }
-    EXPECT_EQ(text("txtLength"), "30.00"); // the readers' normal forms are written back all the same
-    EXPECT_EQ(text("txtAPR"), "101");
+    EXPECT_EQ(text("txtLength"),
+              QStringLiteral("30.00")); // the readers' normal forms are written back all the same
+    EXPECT_EQ(text("txtAPR"), QStringLiteral("101"));
 
     // An unknown without an acceptable value: one message, its field left as it was.
-    type("txtPrice", "200000");
-    type("txtAPR", "6");
-    type("txtLength", "");
-    type("txtPmt", "900");
+    type("txtPrice", QStringLiteral("200000"));
+    type("txtAPR", QStringLiteral("6"));
+    type("txtLength", QStringLiteral(""));
+    type("txtPmt", QStringLiteral("900"));
     click("cmdLengthCalc");
     EXPECT_EQ(prompts.texts().back(), "The payment is too small to repay this loan.");
     EXPECT_EQ(prompts.messages.size(), 4u);
-    EXPECT_EQ(text("txtLength"), "");
+    EXPECT_EQ(text("txtLength"), QStringLiteral(""));
 }
 
 TEST_F(MainEditing, SolvingPutsAShownRecordIntoEditMode) {
@@ -103,10 +104,10 @@ TEST_F(MainEditing, SolvingPutsAShownRecordIntoEditMode) {
                  {"USCAN", "US"}}}});
     EXPECT_FALSE(editing());
     click("cmdPmtCalc");
-    EXPECT_EQ(text("txtPmt"), "1199.10");
+    EXPECT_EQ(text("txtPmt"), QStringLiteral("1199.10"));
     EXPECT_TRUE(editing());
-    EXPECT_EQ(w().mode(), "");
-    EXPECT_EQ(find<QLabel>("panelMode")->text(), "EDIT MODE");
+    EXPECT_EQ(w().mode(), app::EditMode::Edit);
+    EXPECT_EQ(find<QLabel>("panelMode")->text(), QStringLiteral("EDIT MODE"));
     const std::vector<std::string> lines = saveAll();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0],
@@ -121,15 +122,15 @@ TEST_F(MainEditing, DownTypeAndInterestOnly) {
                 "Smith",
                 {{"Price", "200000.00"}, {"Down", "40000.00"}, {"DownType", "($)"}}}});
     auto* down = find<QComboBox>("cboDown");
-    down->setCurrentIndex(down->findText("%"));
-    EXPECT_EQ(text("txtDown"), "20.00");
-    EXPECT_EQ(text("txtPrin"), "160000.00");
+    down->setCurrentIndex(down->findText(QStringLiteral("%")));
+    EXPECT_EQ(text("txtDown"), QStringLiteral("20.00"));
+    EXPECT_EQ(text("txtPrin"), QStringLiteral("160000.00"));
     EXPECT_TRUE(editing());
-    down->setCurrentIndex(down->findText("$"));
-    EXPECT_EQ(text("txtDown"), "40000.00");
+    down->setCurrentIndex(down->findText(QStringLiteral("$")));
+    EXPECT_EQ(text("txtDown"), QStringLiteral("40000.00"));
     auto* intOnly = find<QCheckBox>("chkIntOnly");
     intOnly->click();
-    EXPECT_EQ(text("txtLength"), "0");
+    EXPECT_EQ(text("txtLength"), QStringLiteral("0"));
     EXPECT_FALSE(find<QPushButton>("cmdLengthCalc")->isVisible());
     intOnly->click();
     EXPECT_TRUE(find<QPushButton>("cmdLengthCalc")->isVisible());
@@ -148,10 +149,10 @@ TEST_F(MainEditing, ClickingAListEntryRunsTheListsChangeHandler) {
     // Picking another entry both changes and activates the list: the down payment is converted once.
     auto* down = find<QComboBox>("cboDown");
     QTest::keyClick(down, Qt::Key_Down);
-    ASSERT_EQ(down->currentText(), "%");
-    EXPECT_EQ(text("txtDown"), "20.00");
+    ASSERT_EQ(down->currentText(), QStringLiteral("%"));
+    EXPECT_EQ(text("txtDown"), QStringLiteral("20.00"));
     emit down->activated(down->currentIndex());
-    EXPECT_EQ(text("txtDown"), "20.00");
+    EXPECT_EQ(text("txtDown"), QStringLiteral("20.00"));
     EXPECT_TRUE(editing());
 }
 
@@ -160,10 +161,10 @@ TEST_F(MainEditing, KeyRulesOfTheFields) {
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     QLineEdit* price = edit("txtPrice");
-    QTest::keyClicks(price, "1a2-3, 4.5");
-    EXPECT_EQ(price->text(), "1234.5");
-    QTest::keyClicks(price, "678901234");
-    EXPECT_EQ(price->text(), "1234.567890"); // 11 characters at most
+    QTest::keyClicks(price, QStringLiteral("1a2-3, 4.5"));
+    EXPECT_EQ(price->text(), QStringLiteral("1234.5"));
+    QTest::keyClicks(price, QStringLiteral("678901234"));
+    EXPECT_EQ(price->text(), QStringLiteral("1234.567890")); // 11 characters at most
     const std::vector<std::pair<const char*, const char*>> moves = {
         {"txtName", "txtPrice"},        {"txtPrice", "txtDown"}, {"txtDown", "txtAPR"},
         {"txtAPR", "txtLength"},        {"txtLength", "txtPmt"}, {"txtPmt", "txtBalloon"},
@@ -179,26 +180,26 @@ TEST_F(MainEditing, KeyRulesOfTheFields) {
     // The name takes every key and at most the 50 characters the Name field holds.
     QLineEdit* name = edit("txtName");
     name->clear();
-    QTest::keyClicks(name, QString(60, QLatin1Char('x')).replace(0, 4, "O'B-"));
+    QTest::keyClicks(name, QString(60, QLatin1Char('x')).replace(0, 4, QStringLiteral("O'B-")));
     EXPECT_EQ(name->text().size(), 50);
-    EXPECT_TRUE(name->text().startsWith("O'B-"));
+    EXPECT_TRUE(name->text().startsWith(QStringLiteral("O'B-")));
 }
 
 TEST_F(MainEditing, SaveDerivesUniqueKeysAndStatuses) {
     startWith({{"0x00A10001", "0x0000", "Smith"}, {"0x00A10002", "0x0002", "Jones"}});
     click("cmdNew");
-    EXPECT_EQ(w().mode(), "Add");
-    type("txtName", "Smith");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
+    type("txtName", QStringLiteral("Smith"));
     click("cmdNewSave");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(listed(), QStringList({"Smith", "Smith"}));
-    EXPECT_EQ(text("txtKey"), "smit2"); // the saved record is the one shown
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Smith"), QStringLiteral("Smith")}));
+    EXPECT_EQ(key(), "smit2"); // the saved record is the one shown
     // A rename retires the synchronised record and stores a new one, with no handheld identity.
     select(1); // "smit2" sorts before "smith"
-    ASSERT_EQ(text("txtKey"), "smith");
-    type("txtName", "Jones");
+    ASSERT_EQ(key(), "smith");
+    type("txtName", QStringLiteral("Jones"));
     click("cmdNewSave");
-    EXPECT_EQ(text("txtKey"), "jone2"); // a deleted record keeps "jones"
+    EXPECT_EQ(key(), "jone2"); // a deleted record keeps "jones"
     const std::vector<std::string> lines = saveAll();
     ASSERT_EQ(lines.size(), 4u);
     auto starts = [&lines](const std::string& prefix) {
@@ -210,7 +211,7 @@ TEST_F(MainEditing, SaveDerivesUniqueKeysAndStatuses) {
     EXPECT_EQ(starts("0x00000000,0x0008,\"smit2\",\"Smith\""), 1);
     EXPECT_EQ(starts("0x00000000,0x0008,\"jone2\",\"Jones\""), 1);
     // A blank name is refused and the edit stays open.
-    type("txtName", "");
+    type("txtName", QStringLiteral(""));
     click("cmdNewSave");
     EXPECT_EQ(prompts.texts().back(), "The Name cannot be blank.\r\n\r\nPlease enter a Name.");
     EXPECT_TRUE(editing());
@@ -218,22 +219,22 @@ TEST_F(MainEditing, SaveDerivesUniqueKeysAndStatuses) {
 
 TEST_F(MainEditing, SaveAllKeepsAPendingChangeThatCouldNotBeSaved) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "100.00"}}}});
-    type("txtPrice", "250");
-    type("txtName", "");
+    type("txtPrice", QStringLiteral("250"));
+    type("txtName", QStringLiteral(""));
     find<QAction>("mnuSaveAll")->trigger();
     EXPECT_EQ(prompts.texts().front(), "The Name cannot be blank.\r\n\r\nPlease enter a Name.");
     EXPECT_TRUE(editing());
-    EXPECT_EQ(text("txtPrice"), "250"); // still there to be corrected
+    EXPECT_EQ(text("txtPrice"), QStringLiteral("250")); // still there to be corrected
     EXPECT_TRUE(recordLines(loanFile())[0].starts_with("0x00A10001,0x0000,\"smith\",\"Smith\",\"100.00\""));
 }
 
 TEST_F(MainEditing, CancelShowsTheStoredValuesAgain) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Price", "100.00"}}}});
-    type("txtPrice", "999");
+    type("txtPrice", QStringLiteral("999"));
     ASSERT_TRUE(editing());
     click("cmdNewCancel");
     EXPECT_FALSE(editing());
-    EXPECT_EQ(text("txtPrice"), "100.00");
+    EXPECT_EQ(text("txtPrice"), QStringLiteral("100.00"));
     EXPECT_EQ(recordLines(loanFile())[0].substr(0, 18), "0x00A10001,0x0000,");
 }
 
@@ -248,7 +249,7 @@ TEST_F(MainEditing, DuplicateKeepsTheSelectionsAndAddsCopyToTheName) {
     EXPECT_EQ(prompts.messages.back().text,
               "A copy of the record has been made.  Please make any desired changes and click Save.");
     EXPECT_EQ(prompts.messages.back().icon, Icon::Information);
-    EXPECT_EQ(text("txtName"), "Smith - Copy");
+    EXPECT_EQ(text("txtName"), QStringLiteral("Smith - Copy"));
     click("cmdNewSave");
     const std::vector<std::string> lines = saveAll();
     ASSERT_EQ(lines.size(), 2u);
@@ -264,10 +265,8 @@ TEST_F(MainEditing, DeleteOneOrSeveral) {
                {"0x00000000", "0x0008", "Baker"},
                {"0x00A10003", "0x0004", "Clark"},
                {"0x00A10004", "0x0000", "Davis"}});
-    auto* list = find<QListWidget>("lstAll");
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
-    list->item(2)->setSelected(true);
+    for (int row = 0; row < 3; ++row)
+        list()->selectionModel()->select(list()->model()->index(row, 0), QItemSelectionModel::Select);
     prompts.answer(Answer::No);
     click("cmdDelete");
     EXPECT_EQ(prompts.messages.back().text,
@@ -276,14 +275,14 @@ TEST_F(MainEditing, DeleteOneOrSeveral) {
     EXPECT_EQ(listed().size(), 4);
     prompts.answer(Answer::Yes);
     click("cmdDelete");
-    EXPECT_EQ(listed(), QStringList({"Davis"}));
-    EXPECT_EQ(find<QLabel>("panelRecords")->text(), "Records Listed: 1");
-    EXPECT_EQ(text("txtName"), "Davis");
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Davis")}));
+    EXPECT_EQ(find<QLabel>("panelRecords")->text(), QStringLiteral("Records Listed: 1"));
+    EXPECT_EQ(text("txtName"), QStringLiteral("Davis"));
     prompts.answer(Answer::Yes);
     click("cmdDelete");
     EXPECT_EQ(prompts.messages.back().text, "Do you really want to delete this record?");
     EXPECT_TRUE(listed().isEmpty());
-    EXPECT_EQ(text("txtName"), "");
+    EXPECT_EQ(text("txtName"), QStringLiteral(""));
     const std::vector<std::string> lines = saveAll();
     ASSERT_EQ(lines.size(), 3u); // the never-synchronised record left the table
     for (const std::string& line : lines)
@@ -292,12 +291,12 @@ TEST_F(MainEditing, DeleteOneOrSeveral) {
 
 TEST_F(MainEditing, TheSynchronisationWatchClosesWithoutAskingAndKeepsTheEditOut) {
     startWith({{"0x00A10001", "0x0000", "Smith"}});
-    type("txtName", "Smithers");
+    type("txtName", QStringLiteral("Smithers"));
     ASSERT_TRUE(editing());
-    w().Timer1_Timer();
+    w().syncWatch().check();
     EXPECT_TRUE(w().isVisible()); // no progress window yet
-    watch.open << "Hotsync Progress";
-    w().Timer1_Timer();
+    watch.open << QStringLiteral("Hotsync Progress");
+    w().syncWatch().check();
     EXPECT_FALSE(w().isVisible());
     EXPECT_TRUE(w().isHotsyncDetected());
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -316,7 +315,7 @@ TEST_F(MainEditing, TheSynchronisationWatchClosesWithoutAskingAndKeepsTheEditOut
 
 TEST_F(MainEditing, ClosingWhileEditingAsksFirst) {
     startWith({{"0x00A10001", "0x0000", "Smith"}});
-    type("txtName", "Smithers");
+    type("txtName", QStringLiteral("Smithers"));
     prompts.answer(Answer::Yes); // go back and save
     EXPECT_FALSE(w().close());
     EXPECT_EQ(
@@ -359,8 +358,8 @@ TEST_F(MainEditing, ASynchronisationCloseThatCouldNotSaveSaysSo) {
     std::filesystem::create_directories(loanFile());
     prompts.answer(Answer::Yes); // "Data File Changed": overwrite
     prompts.answer(Answer::Yes); // "Save Failed": quit without saving
-    watch.open << "Hotsync Progress";
-    w().Timer1_Timer();
+    watch.open << QStringLiteral("Hotsync Progress");
+    w().syncWatch().check();
     EXPECT_FALSE(w().isVisible());
     ASSERT_EQ(prompts.messages.size(), 3u);
     EXPECT_EQ(prompts.messages[2].title, "Hotsync Detected");

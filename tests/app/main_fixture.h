@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,18 +141,22 @@ protected:
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, text);
     }
+    QListView* list() { return find<QListView>("lstAll"); }
     QStringList listed() {
         QStringList names;
-        auto* list = find<QListWidget>("lstAll");
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
+        const QAbstractItemModel* model = list()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            names << model->index(i, 0).data().toString();
         return names;
     }
-    void select(int row) {
-        auto* list = find<QListWidget>("lstAll");
-        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    void select(int row, QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect) {
+        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0), command);
     }
     bool editing() { return find<QPushButton>("cmdNewSave")->isVisible(); }
+    // The additional inputs the window holds for the record shown.
+    const app::AdditionalInputs& additional() { return window->additionalInputs(); }
+    // The key of the record shown (a new record has none yet).
+    std::string key() { return window->editSession().identity().key; }
 
     TempDir dir;
     Environment env;

@@ -18,24 +18,24 @@ class MainStart : public MainFixture {};
 
 TEST_F(MainStart, FirstRunWithNoDataOpensAnEmptyNewRecord) {
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(w().windowTitle(), "Tallyrate Rova - PC Companion");
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Tallyrate Rova - PC Companion"));
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages[0].title, "Tallyrate Rova - Configuration");
-    EXPECT_EQ(w().mode(), "Add");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
     EXPECT_TRUE(editing());
     EXPECT_TRUE(find<QPushButton>("cmdNewCancel")->isVisible());
     EXPECT_FALSE(find<QPushButton>("cmdNew")->isEnabled());
-    EXPECT_FALSE(find<QListWidget>("lstAll")->isEnabled());
-    EXPECT_EQ(find<QLabel>("panelRecords")->text(), "Records Listed: 0");
-    EXPECT_EQ(find<QLabel>("panelMode")->text(), "EDIT MODE");
-    EXPECT_EQ(find<QLabel>("panelTime")->text(), "14:05");
-    EXPECT_EQ(find<QLabel>("panelDate")->text(), "12/12/2026");
-    EXPECT_EQ(text("txtID"), "0x00000000");
-    EXPECT_EQ(text("txtStatus"), "0x0008");
-    EXPECT_EQ(find<QComboBox>("cboAPR")->currentText(), "US");
-    EXPECT_EQ(find<QComboBox>("cboLength")->currentText(), "years");
-    EXPECT_EQ(find<QComboBox>("cboPmt")->currentText(), "monthly");
-    auto* timer = w().findChild<QTimer*>("Timer1");
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_EQ(find<QLabel>("panelRecords")->text(), QStringLiteral("Records Listed: 0"));
+    EXPECT_EQ(find<QLabel>("panelMode")->text(), QStringLiteral("EDIT MODE"));
+    EXPECT_EQ(find<QLabel>("panelTime")->text(), QStringLiteral("14:05"));
+    EXPECT_EQ(find<QLabel>("panelDate")->text(), QStringLiteral("12/12/2026"));
+    EXPECT_EQ(w().editSession().identity().recId, "0x00000000");
+    EXPECT_EQ(w().editSession().identity().status, "0x0008");
+    EXPECT_EQ(find<QComboBox>("cboAPR")->currentText(), QStringLiteral("US"));
+    EXPECT_EQ(find<QComboBox>("cboLength")->currentText(), QStringLiteral("years"));
+    EXPECT_EQ(find<QComboBox>("cboPmt")->currentText(), QStringLiteral("monthly"));
+    auto* timer = w().findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
@@ -59,20 +59,21 @@ TEST_F(MainStart, ListsRecordsInKeyOrderAndShowsTheFirst) {
                 {"0x00000000", "0x0008", "Jones"},
                 {"0x00A10002", "0x0002", "Adams"}});
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(listed(), QStringList({"Jones", "Smith"}));
-    EXPECT_EQ(find<QLabel>("panelRecords")->text(), "Records Listed: 2");
-    EXPECT_EQ(text("txtName"), "Jones");
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Jones"), QStringLiteral("Smith")}));
+    EXPECT_EQ(find<QLabel>("panelRecords")->text(), QStringLiteral("Records Listed: 2"));
+    EXPECT_EQ(text("txtName"), QStringLiteral("Jones"));
     EXPECT_FALSE(editing());
     select(1);
-    EXPECT_EQ(text("txtName"), "Smith");
-    EXPECT_EQ(text("txtPrice"), "250000.00");
-    EXPECT_EQ(find<QComboBox>("cboDown")->currentText(), "%");
-    EXPECT_EQ(text("txtPrin"), "200000.00"); // recomputed from price and down, not read
-    EXPECT_EQ(text("txtTaxType"), "%");
-    EXPECT_EQ(text("txtTax"), "1.25");
-    EXPECT_EQ(text("txtInsType"), "");
-    EXPECT_EQ(text("txtIns"), "600.00");
-    EXPECT_EQ(w().findChild<app::StartDateEdit*>("dtDate0")->text(), "07/01/2025");
+    EXPECT_EQ(text("txtName"), QStringLiteral("Smith"));
+    EXPECT_EQ(text("txtPrice"), QStringLiteral("250000.00"));
+    EXPECT_EQ(find<QComboBox>("cboDown")->currentText(), QStringLiteral("%"));
+    EXPECT_EQ(text("txtPrin"), QStringLiteral("200000.00")); // recomputed from price and down, not read
+    EXPECT_EQ(additional().taxType, QStringLiteral("%"));
+    EXPECT_EQ(additional().tax, QStringLiteral("1.25"));
+    EXPECT_EQ(additional().insuranceType, QStringLiteral(""));
+    EXPECT_EQ(additional().insurance, QStringLiteral("600.00"));
+    EXPECT_EQ(w().findChild<app::StartDateEdit*>(QStringLiteral("dtDate0"))->text(),
+              QStringLiteral("07/01/2025"));
     EXPECT_FALSE(editing()); // showing a record is not a change
 }
 
@@ -82,7 +83,7 @@ TEST_F(MainStart, RepeatedKeysAreRemovedBeforeListing) {
                 {"0x00A10003", "0x0004", "SMITH*"},
                 {"0x00A10004", "0x0000", "Lee"}});
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(listed(), QStringList({"Lee", "Smith"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Lee"), QStringLiteral("Smith")}));
     w().close();
     const std::vector<std::string> lines = recordLines(loanFile());
     ASSERT_EQ(lines.size(),
@@ -95,8 +96,8 @@ TEST_F(MainStart, AMissingLoanFileIsAnEmptyTableWrittenAtTheNextSave) {
                                                  std::nullopt));
     std::filesystem::remove(loanFile());
     ASSERT_EQ(start(), Main::StartResult::Running);
-    EXPECT_EQ(w().mode(), "Add");
-    type("txtName", "Lake House");
+    EXPECT_EQ(w().mode(), app::EditMode::Add);
+    type("txtName", QStringLiteral("Lake House"));
     click("cmdNewSave");
     w().close();
     ASSERT_EQ(recordLines(loanFile()).size(), 1u);
@@ -144,8 +145,8 @@ protected:
             if (!dialog || dialog == handled->data())
                 return;
             *handled = dialog;
-            dialog->findChild<QLineEdit*>("txtPassword")->setText(entries.takeFirst());
-            dialog->findChild<QPushButton*>("cmdSave")->click();
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(entries.takeFirst());
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
             if (entries.isEmpty())
                 timer->deleteLater();
         });
@@ -155,14 +156,14 @@ protected:
 
 TEST_F(MainPassword, TheRightPasswordOpensTheWindow) {
     withPassword("secret");
-    enter({"secret"});
+    enter({QStringLiteral("secret")});
     EXPECT_EQ(start(), Main::StartResult::Running);
     EXPECT_EQ(w().password(), "secret");
 }
 
 TEST_F(MainPassword, OneWrongEntryGetsOneRetry) {
     withPassword("secret");
-    enter({"Secret", "secret"});
+    enter({QStringLiteral("Secret"), QStringLiteral("secret")});
     EXPECT_EQ(start(), Main::StartResult::Running);
     EXPECT_EQ(prompts.texts().back(), "Password incorrect. Try again.");
 }
@@ -171,7 +172,7 @@ TEST_F(MainPassword, TwoWrongEntriesEndTheProgramWithoutWriting) {
     withPassword("secret");
     const std::string loansBefore = readFile(loanFile());
     const std::string prefsBefore = readFile(prefsFile());
-    enter({"wrong", "again"});
+    enter({QStringLiteral("wrong"), QStringLiteral("again")});
     EXPECT_EQ(start(), Main::StartResult::Ended);
     EXPECT_EQ(prompts.texts().back(), "Password incorrect.");
     EXPECT_EQ(prompts.messages.back().title, "Password Incorrect");
@@ -203,8 +204,8 @@ TEST_F(MainForm, ControlsCarryTheirCaptionsAndTips) {
     for (const auto& [name, caption, tip] : buttons) {
         auto* b = find<QPushButton>(name);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->text(), caption) << name;
-        EXPECT_EQ(b->toolTip(), tip) << name;
+        EXPECT_EQ(b->text(), QString::fromLatin1(caption)) << name;
+        EXPECT_EQ(b->toolTip(), QString::fromLatin1(tip)) << name;
     }
     const std::vector<std::tuple<const char*, const char*, const char*>> fields = {
         {"lblName", "txtName", "Enter a name for the loan"},
@@ -225,15 +226,18 @@ TEST_F(MainForm, ControlsCarryTheirCaptionsAndTips) {
         {"Label12", "Note:"}};
     for (const auto& [label, field, tip] : fields) {
         EXPECT_EQ(find<QLabel>(label)->text().toStdString(), captions.at(label));
-        EXPECT_EQ(find(field)->toolTip(), tip) << field;
+        EXPECT_EQ(find(field)->toolTip(), QString::fromLatin1(tip)) << field;
     }
-    EXPECT_EQ(find<QLabel>("lblList")->text(), "Saved Loan Scenarios:");
-    EXPECT_EQ(find<QCheckBox>("chkIntOnly")->text(), "Interest Only Loan");
+    EXPECT_EQ(find<QLabel>("lblList")->text(), QStringLiteral("Saved Loan Scenarios:"));
+    EXPECT_EQ(find<QCheckBox>("chkIntOnly")->text(), QStringLiteral("Interest Only Loan"));
     const std::vector<std::pair<const char*, QStringList>> lists = {
-        {"cboDown", {"$", "%"}},
-        {"cboAPR", {"CAN", "US"}},
-        {"cboLength", {"months", "weeks", "years"}},
-        {"cboPmt", {"2/month", "2/year", "bi-weekly", "monthly", "quarterly", "weekly", "yearly"}}};
+        {"cboDown", {QStringLiteral("$"), QStringLiteral("%")}},
+        {"cboAPR", {QStringLiteral("CAN"), QStringLiteral("US")}},
+        {"cboLength", {QStringLiteral("months"), QStringLiteral("weeks"), QStringLiteral("years")}},
+        {"cboPmt",
+         {QStringLiteral("2/month"), QStringLiteral("2/year"), QStringLiteral("bi-weekly"),
+          QStringLiteral("monthly"), QStringLiteral("quarterly"), QStringLiteral("weekly"),
+          QStringLiteral("yearly")}}};
     for (const auto& [name, items] : lists) {
         auto* combo = find<QComboBox>(name);
         QStringList shown;
@@ -241,11 +245,12 @@ TEST_F(MainForm, ControlsCarryTheirCaptionsAndTips) {
             shown << combo->itemText(i);
         EXPECT_EQ(shown, items) << name;
     }
-    EXPECT_EQ(find<QListWidget>("lstAll")->selectionMode(), QAbstractItemView::ExtendedSelection);
-    for (const char* hidden :
+    EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    // What the window keeps without showing it lives in plain values, not in hidden widgets.
+    for (const char* gone :
          {"lstKeys", "txtID", "txtStatus", "txtKey", "txtClosing", "txtClosingType", "txtTax", "txtTaxType",
           "txtIns", "txtInsType", "txtPMI", "txtPMIType", "txtPoints"})
-        EXPECT_FALSE(find(hidden)->isVisible()) << hidden;
+        EXPECT_EQ(w().findChild<QWidget*>(QString::fromLatin1(gone)), nullptr) << gone;
     EXPECT_GE(w().minimumWidth(), 600);  // 9000 twips
     EXPECT_GE(w().minimumHeight(), 400); // 6000 twips
 }
@@ -296,14 +301,14 @@ TEST_F(MainForm, MenusCarryTheirCaptionsShortcutsAndState) {
     // The window starts on an empty new record, so the Edit menu waits for Save or Cancel.
     click("cmdNewCancel");
     for (std::size_t m = 0; m < menus.size(); ++m) {
-        EXPECT_EQ(tops[int(m)]->text(), menus[m].first);
+        EXPECT_EQ(tops[int(m)]->text(), QString::fromLatin1(menus[m].first));
         const QList<QAction*> items = tops[int(m)]->menu()->actions();
         ASSERT_EQ(items.size(), qsizetype(menus[m].second.size()));
         for (std::size_t i = 0; i < std::size_t(items.size()); ++i) {
             const Item& item = menus[m].second[i];
-            EXPECT_EQ(items[int(i)]->objectName(), item.name);
+            EXPECT_EQ(items[int(i)]->objectName(), QString::fromLatin1(item.name));
             EXPECT_EQ(items[int(i)]->isSeparator(), *item.caption == 0) << item.name;
-            EXPECT_EQ(items[int(i)]->text(), item.caption) << item.name;
+            EXPECT_EQ(items[int(i)]->text(), QString::fromLatin1(item.caption)) << item.name;
             EXPECT_EQ(items[int(i)]->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)))
                 << item.name;
             if (items[int(i)]->isVisible()) { // a hidden action counts as disabled
@@ -325,10 +330,10 @@ TEST_F(MainForm, TheInstallTypeDecidesTheHandheldItems) {
         const QString key = QStringLiteral("Software\\Corvane\\Tallyrate");
         for (const auto root : {platform::RegRoot::CurrentUser, platform::RegRoot::LocalMachine}) {
             stores.ensureRegKey(root, key);
-            stores.setRegValue(root, key, "install_type", QString::fromLatin1(c.installType));
-            stores.setRegValue(root, key, "install_date", QStringLiteral("1"));
+            stores.setRegValue(root, key, QStringLiteral("install_type"), QString::fromLatin1(c.installType));
+            stores.setRegValue(root, key, QStringLiteral("install_date"), QStringLiteral("1"));
         }
-        stores.setRegValue(platform::RegRoot::CurrentUser, key, "data_path",
+        stores.setRegValue(platform::RegRoot::CurrentUser, key, QStringLiteral("data_path"),
                            QString::fromStdString((dataFolder() / "").string()));
         writeLoans({{"0x00A10001", "0x0000", "Smith"}});
         prompts.messages.clear();

@@ -1,6 +1,6 @@
 // The splash and About windows.
-#include "app/frm_about.h"
-#include "app/frm_splash.h"
+#include "app/about_dialog.h"
+#include "app/splash_screen.h"
 #include "common/qt_app.h"
 
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ TEST_F(SmallWindowsTest, TheSplashShowsTheVersionAndExpiresAfterItsDuration) {
     QElapsedTimer clock;
     clock.start();
     // Long enough that a loaded machine still checks it before it expires.
-    rova::app::frmSplash splash(500ms);
+    rova::app::SplashScreen splash(500ms);
     splash.show();
     EXPECT_EQ(splash.objectName(), QStringLiteral("frmSplash"));
     EXPECT_EQ(child<QLabel>(&splash, "lblVersion")->text(), QStringLiteral("Version: 5.0.1"));
@@ -38,7 +38,7 @@ TEST_F(SmallWindowsTest, TheSplashShowsTheVersionAndExpiresAfterItsDuration) {
 }
 
 TEST_F(SmallWindowsTest, TheSplashLetsOtherTimersRunWhileWaiting) {
-    rova::app::frmSplash splash(30ms);
+    rova::app::SplashScreen splash(30ms);
     int ticks = 0;
     QTimer other;
     QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
@@ -48,7 +48,7 @@ TEST_F(SmallWindowsTest, TheSplashLetsOtherTimersRunWhileWaiting) {
 }
 
 TEST_F(SmallWindowsTest, TheAboutWindowShowsItsLinesAndClosesWithOk) {
-    rova::app::frmAbout about(
+    rova::app::AboutDialog about(
         {"Application: Tallyrate Rova", "Version: 5.0.1", "Data Path: C:\\Users\\J\xF6rg\\"});
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tallyrate Rova"));

@@ -1,9 +1,9 @@
-#include "frm_set_password.h"
+#include "set_password_dialog.h"
 
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/prompts.h"
-#include "ui_frm_set_password.h"
+#include "ui_set_password_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,40 +20,40 @@ constexpr const char* kNeverTyped = "qorvintalemba";
 
 } // namespace
 
-frmSetPassword::frmSetPassword(store::CdbTable& prefs, std::string& storedPassword, Prompts& prompts,
-                               QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmSetPassword>()), prefs_(prefs),
+SetPasswordDialog::SetPasswordDialog(store::CdbTable& prefs, std::string& storedPassword, Prompts& prompts,
+                                     QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::SetPasswordDialog>()), prefs_(prefs),
       storedPassword_(storedPassword), prompts_(prompts) {
-    ui->setupUi(this);
-    connect(ui->cmdPasswordOK, &QPushButton::clicked, this, &frmSetPassword::cmdPasswordOK_Click);
-    ui->txtCurrPW->setFocus();
+    ui_->setupUi(this);
+    connect(ui_->cmdPasswordOK, &QPushButton::clicked, this, &SetPasswordDialog::onOkClicked);
+    ui_->txtCurrPW->setFocus();
 }
 
-frmSetPassword::~frmSetPassword() = default;
+SetPasswordDialog::~SetPasswordDialog() = default;
 
-void frmSetPassword::cmdPasswordOK_Click() {
-    const std::string current = platform::fromQString(ui->txtCurrPW->text());
+void SetPasswordDialog::onOkClicked() {
+    const std::string current = platform::fromQString(ui_->txtCurrPW->text());
     if (current != storedPassword_) {
         prompts_.message(Message{kMismatchTitle, "The Current Password is not correct. Please try again.",
                                  Buttons::Ok, Icon::None});
-        ui->txtCurrPW->clear();
-        ui->txtCurrPW->setFocus();
+        ui_->txtCurrPW->clear();
+        ui_->txtCurrPW->setFocus();
         return;
     }
-    const std::string newPassword = platform::fromQString(ui->txtNewPW_1->text());
-    if (newPassword != platform::fromQString(ui->txtNewPW_0->text())) {
+    const std::string newPassword = platform::fromQString(ui_->txtNewPW_1->text());
+    if (newPassword != platform::fromQString(ui_->txtNewPW_0->text())) {
         prompts_.message(Message{kMismatchTitle,
                                  "New Password and Confirm New do not match. Please try again.", Buttons::Ok,
                                  Icon::None});
-        ui->txtNewPW_0->clear();
-        ui->txtNewPW_1->clear();
-        ui->txtNewPW_0->setFocus();
+        ui_->txtNewPW_0->clear();
+        ui_->txtNewPW_1->clear();
+        ui_->txtNewPW_0->setFocus();
         return;
     }
     const rova::Status stored = store::putPref(prefs_, kPasswordKey, kNeverTyped, newPassword);
     if (!stored) {
-        prompts_.message(Message{kAppTitle, "The password could not be stored: " + stored.error(), Buttons::Ok,
-                                 Icon::Exclamation});
+        prompts_.message(Message{kAppTitle, "The password could not be stored: " + stored.error(),
+                                 Buttons::Ok, Icon::Exclamation});
         return;
     }
     storedPassword_ = newPassword;

@@ -11,18 +11,18 @@
 #include <optional>
 
 namespace Ui {
-class frmAdditional;
+class AdditionalInputsDialog;
 }
 
 namespace rova::app {
 
-class frmAdditional : public QDialog {
+class AdditionalInputsDialog : public QDialog {
     Q_OBJECT
 public:
     // fields: the main window's fields as they stand; txtPrice and txtPrin are the bases of the
     // percentages.
-    explicit frmAdditional(const calc::LoanFields& fields, QWidget* parent = nullptr);
-    ~frmAdditional() override;
+    explicit AdditionalInputsDialog(const calc::LoanFields& fields, QWidget* parent = nullptr);
+    ~AdditionalInputsDialog() override;
 
     // The fields with the dialog's texts: after OK the nine additional inputs as edited; before OK, or
     // after Cancel, the fields as they were given.
@@ -32,13 +32,13 @@ public:
     static std::optional<calc::LoanFields> edit(const calc::LoanFields& fields, QWidget* parent);
 
     // Recomputes the currency equivalents beside the inputs.
-    void update_vals();
+    void updateValues();
 
 private:
-    void cmdSave_Click();
+    void onSaveClicked();
     calc::LoanFields edited() const;
 
-    std::unique_ptr<Ui::frmAdditional> ui;
+    std::unique_ptr<Ui::AdditionalInputsDialog> ui_;
     calc::LoanFields fields_;
 };
 

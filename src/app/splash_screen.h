@@ -9,17 +9,17 @@
 #include <memory>
 
 namespace Ui {
-class frmSplash;
+class SplashScreen;
 }
 
 namespace rova::app {
 
-class frmSplash : public QWidget {
+class SplashScreen : public QWidget {
     Q_OBJECT
 public:
     // duration: the least time the splash stays (Environment::splashDuration, 1500 ms in the program).
-    explicit frmSplash(std::chrono::milliseconds duration, QWidget* parent = nullptr);
-    ~frmSplash() override;
+    explicit SplashScreen(std::chrono::milliseconds duration, QWidget* parent = nullptr);
+    ~SplashScreen() override;
 
     // True once the duration has passed since the window was made.
     bool expired() const { return expired_; }
@@ -33,8 +33,8 @@ signals:
 private:
     void onTimer();
 
-    std::unique_ptr<Ui::frmSplash> ui;
-    QTimer Timer1;
+    std::unique_ptr<Ui::SplashScreen> ui_;
+    QTimer timer_;
     bool expired_ = false;
 };
 

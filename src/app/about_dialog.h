@@ -8,20 +8,20 @@
 #include <vector>
 
 namespace Ui {
-class frmAbout;
+class AboutDialog;
 }
 
 namespace rova::app {
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     // lines: the text lines of txtInfo (Windows-1252), without line ends.
-    explicit frmAbout(const std::vector<std::string>& lines, QWidget* parent = nullptr);
-    ~frmAbout() override;
+    explicit AboutDialog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+    ~AboutDialog() override;
 
 private:
-    std::unique_ptr<Ui::frmAbout> ui;
+    std::unique_ptr<Ui::AboutDialog> ui_;
 };
 
 } // namespace rova::app

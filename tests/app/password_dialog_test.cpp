@@ -1,5 +1,5 @@
-#include "app/frm_password.h"
-#include "app/frm_set_password.h"
+#include "app/password_dialog.h"
+#include "app/set_password_dialog.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"
 #include "prefs_fixture.h"
@@ -16,8 +16,8 @@ namespace {
 
 using namespace rova;
 using app::checkStartupPassword;
-using app::frmPassword;
-using app::frmSetPassword;
+using app::PasswordDialog;
+using app::SetPasswordDialog;
 using test::prefRow;
 using test::prefsTable;
 
@@ -30,7 +30,7 @@ template <typename T> T* child(QWidget* parent, const char* name) {
 class PasswordTest : public test::QtAppTest {};
 
 TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
-    frmPassword prompt;
+    PasswordDialog prompt;
     prompt.show();
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Input Password"));
     EXPECT_EQ(
@@ -42,7 +42,7 @@ TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
 
     auto* entry = child<QLineEdit>(&prompt, "txtPassword");
     EXPECT_EQ(entry->maxLength(), 50);
-    QTest::keyClicks(entry, "Sesame");
+    QTest::keyClicks(entry, QStringLiteral("Sesame"));
     EXPECT_EQ(entry->displayText(), QStringLiteral("******"));
     QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(prompt.enteredPassword(), "Sesame") << "Enter confirms without a character of its own";
@@ -51,15 +51,15 @@ TEST_F(PasswordTest, ThePromptMasksItsEntryAndEnterConfirmsIt) {
 }
 
 TEST_F(PasswordTest, ClosingThePromptOtherwiseEntersNothing) {
-    frmPassword prompt;
+    PasswordDialog prompt;
     prompt.show();
-    QTest::keyClicks(child<QLineEdit>(&prompt, "txtPassword"), "typed");
+    QTest::keyClicks(child<QLineEdit>(&prompt, "txtPassword"), QStringLiteral("typed"));
     QTest::keyClick(&prompt, Qt::Key_Escape);
     EXPECT_EQ(prompt.enteredPassword(), "");
 
-    frmPassword second;
+    PasswordDialog second;
     second.show();
-    QTest::keyClicks(child<QLineEdit>(&second, "txtPassword"), "typed");
+    QTest::keyClicks(child<QLineEdit>(&second, "txtPassword"), QStringLiteral("typed"));
     QTest::mouseClick(child<QPushButton>(&second, "cmdSave"), Qt::LeftButton);
     EXPECT_EQ(second.enteredPassword(), "typed");
 }
@@ -103,10 +103,10 @@ TEST_F(PasswordTest, TheStartupCheckWithTheRealPrompt) {
     test::ScriptedPrompts prompts;
     QWidget owner;
     test::whenModalOpens([](QWidget* modal) {
-        QTest::keyClicks(child<QLineEdit>(modal, "txtPassword"), "Sesame");
+        QTest::keyClicks(child<QLineEdit>(modal, "txtPassword"), QStringLiteral("Sesame"));
         QTest::keyClick(child<QLineEdit>(modal, "txtPassword"), Qt::Key_Enter);
     });
-    EXPECT_TRUE(checkStartupPassword("Sesame", prompts, [&] { return frmPassword::ask(&owner); }));
+    EXPECT_TRUE(checkStartupPassword("Sesame", prompts, [&] { return PasswordDialog::ask(&owner); }));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -114,23 +114,23 @@ class SetPasswordTest : public test::QtAppTest {
 protected:
     // Opens the change window over table, types the three entries and presses OK.
     void submit(store::CdbTable& table, const char* current, const char* first, const char* second) {
-        dialog = std::make_unique<frmSetPassword>(table, stored, prompts);
+        dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
         dialog->show();
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtCurrPW"), current);
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_0"), first);
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_1"), second);
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtCurrPW"), QString::fromLatin1(current));
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_0"), QString::fromLatin1(first));
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_1"), QString::fromLatin1(second));
         QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdPasswordOK"), Qt::LeftButton);
     }
     QString entry(const char* name) { return child<QLineEdit>(dialog.get(), name)->text(); }
 
     std::string stored;
     test::ScriptedPrompts prompts;
-    std::unique_ptr<frmSetPassword> dialog;
+    std::unique_ptr<SetPasswordDialog> dialog;
 };
 
 TEST_F(SetPasswordTest, FormTextsAndMaskedEntries) {
     auto table = prefsTable();
-    dialog = std::make_unique<frmSetPassword>(table, stored, prompts);
+    dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Change Password..."));
     EXPECT_EQ(
         child<QLabel>(dialog.get(), "Label1")->text(),
@@ -143,7 +143,7 @@ TEST_F(SetPasswordTest, FormTextsAndMaskedEntries) {
     EXPECT_EQ(child<QPushButton>(dialog.get(), "cmdPasswordOK")->text(), QStringLiteral("&OK"));
     for (const char* name : {"txtNewPW_0", "txtNewPW_1"}) {
         auto* e = child<QLineEdit>(dialog.get(), name);
-        QTest::keyClicks(e, "abcdefghijklmnop");
+        QTest::keyClicks(e, QStringLiteral("abcdefghijklmnop"));
         EXPECT_EQ(e->text(), QStringLiteral("abcdefghijkl")) << name << ": at most 12 characters";
         EXPECT_EQ(e->displayText(), QStringLiteral("************"));
     }

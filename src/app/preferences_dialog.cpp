@@ -1,10 +1,10 @@
-#include "frm_preferences.h"
+#include "preferences_dialog.h"
 
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/prompts.h"
 #include "typing_filter.h"
-#include "ui_frm_preferences.h"
+#include "ui_preferences_dialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,59 +22,59 @@ constexpr int kCurrencyLength = 2;
 
 } // namespace
 
-frmPreferences::frmPreferences(store::CdbTable& prefs, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmPreferences>()), prefs_(prefs), prompts_(prompts) {
-    ui->setupUi(this);
+PreferencesDialog::PreferencesDialog(store::CdbTable& prefs, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PreferencesDialog>()), prefs_(prefs), prompts_(prompts) {
+    ui_->setupUi(this);
 
     // What the user may type: the currency symbol holds 2 characters, an escrow box as much as a
     // preference value holds.
-    new TypingFilter(ui->txtCurrency, kCurrencyLength);
+    new TypingFilter(ui_->txtCurrency, kCurrencyLength);
     int valueWidth = 0;
     if (const auto field = prefs_.fieldIndex("PrefsStr1"))
         valueWidth = static_cast<int>(prefs_.fields()[*field].maxLength);
-    for (QComboBox* box : {ui->cboEscrow_0, ui->cboEscrow_1, ui->cboEscrow_2})
+    for (QComboBox* box : {ui_->cboEscrow_0, ui_->cboEscrow_1, ui_->cboEscrow_2})
         new TypingFilter(box->lineEdit(), valueWidth);
 
-    connect(ui->cmdSave, &QPushButton::clicked, this, &frmPreferences::cmdSave_Click);
-    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &PreferencesDialog::onSaveClicked);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     load();
 }
 
-frmPreferences::~frmPreferences() = default;
+PreferencesDialog::~PreferencesDialog() = default;
 
-QComboBox* frmPreferences::combo(std::size_t i) const {
+QComboBox* PreferencesDialog::combo(std::size_t i) const {
     switch (i) {
     case 0:
-        return ui->cboEscrow_0;
+        return ui_->cboEscrow_0;
     case 1:
-        return ui->cboEscrow_1;
+        return ui_->cboEscrow_1;
     case 2:
-        return ui->cboEscrow_2;
+        return ui_->cboEscrow_2;
     case 4:
-        return ui->cboAmort_0;
+        return ui_->cboAmort_0;
     case 5:
-        return ui->cboAmort_1;
+        return ui_->cboAmort_1;
     case 6:
-        return ui->cboAmort_2;
+        return ui_->cboAmort_2;
     case 7:
-        return ui->cboAmort_3;
+        return ui_->cboAmort_3;
     case 8:
-        return ui->cboAmort_4;
+        return ui_->cboAmort_4;
     default:
         return nullptr;
     }
 }
 
-QString frmPreferences::controlText(std::size_t i) const {
+QString PreferencesDialog::controlText(std::size_t i) const {
     if (i == kCurrency)
-        return ui->txtCurrency->text();
+        return ui_->txtCurrency->text();
     return combo(i)->currentText();
 }
 
-void frmPreferences::setControlText(std::size_t i, const QString& text) {
+void PreferencesDialog::setControlText(std::size_t i, const QString& text) {
     if (i == kCurrency) {
-        ui->txtCurrency->setText(text);
+        ui_->txtCurrency->setText(text);
         return;
     }
     QComboBox* box = combo(i);
@@ -89,7 +89,7 @@ void frmPreferences::setControlText(std::size_t i, const QString& text) {
         box->setCurrentIndex(entry);
 }
 
-void frmPreferences::load() {
+void PreferencesDialog::load() {
     if (prefs_.recordCount() > 0) {
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             if (const auto value = store::getPref(prefs_, kKeys[i]))
@@ -99,14 +99,14 @@ void frmPreferences::load() {
     starting_ = values();
 }
 
-std::array<std::string, 9> frmPreferences::values() const {
+std::array<std::string, 9> PreferencesDialog::values() const {
     std::array<std::string, 9> out;
     for (std::size_t i = 0; i < kKeys.size(); ++i)
         out[i] = fromQString(controlText(i));
     return out;
 }
 
-void frmPreferences::cmdSave_Click() {
+void PreferencesDialog::onSaveClicked() {
     const std::array<std::string, 9> now = values();
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const rova::Status stored = store::putPref(prefs_, kKeys[i], starting_[i], now[i]);

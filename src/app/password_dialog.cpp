@@ -1,39 +1,40 @@
-#include "frm_password.h"
+#include "password_dialog.h"
 
 #include "platform/qt_text.h"
 #include "support/product.h"
 #include "support/prompts.h"
-#include "ui_frm_password.h"
+#include "ui_password_dialog.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace rova::app {
 
-frmPassword::frmPassword(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmPassword>()) {
-    ui->setupUi(this);
-    ui->lblText->setText(QString::fromLatin1(support::kApplicationName) +
-                         QStringLiteral(" has been password protected. Please enter the correct password:"));
-    ui->txtPassword->installEventFilter(this);
-    connect(ui->cmdSave, &QPushButton::clicked, this, &frmPassword::confirm);
-    ui->txtPassword->setFocus();
+PasswordDialog::PasswordDialog(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PasswordDialog>()) {
+    ui_->setupUi(this);
+    ui_->lblText->setText(QString::fromLatin1(support::kApplicationName) +
+                          QStringLiteral(" has been password protected. Please enter the correct password:"));
+    ui_->txtPassword->installEventFilter(this);
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &PasswordDialog::confirm);
+    ui_->txtPassword->setFocus();
 }
 
-frmPassword::~frmPassword() = default;
+PasswordDialog::~PasswordDialog() = default;
 
-std::string frmPassword::ask(QWidget* parent) {
-    frmPassword prompt(parent);
+std::string PasswordDialog::ask(QWidget* parent) {
+    PasswordDialog prompt(parent);
     prompt.exec();
     return prompt.enteredPassword();
 }
 
-void frmPassword::confirm() {
-    entered_ = platform::fromQString(ui->txtPassword->text());
+void PasswordDialog::confirm() {
+    entered_ = platform::fromQString(ui_->txtPassword->text());
     accept();
 }
 
-bool frmPassword::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->txtPassword && event->type() == QEvent::KeyPress) {
+bool PasswordDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->txtPassword && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             confirm(); // Enter is OK and puts nothing into the field

@@ -10,7 +10,7 @@
 #include <string>
 
 namespace Ui {
-class frmSetPassword;
+class SetPasswordDialog;
 }
 
 namespace rova {
@@ -19,18 +19,18 @@ class Prompts;
 
 namespace rova::app {
 
-class frmSetPassword : public QDialog {
+class SetPasswordDialog : public QDialog {
     Q_OBJECT
 public:
     // storedPassword: the main window's stored password, updated when a new one is stored.
-    frmSetPassword(store::CdbTable& prefs, std::string& storedPassword, Prompts& prompts,
-                   QWidget* parent = nullptr);
-    ~frmSetPassword() override;
+    SetPasswordDialog(store::CdbTable& prefs, std::string& storedPassword, Prompts& prompts,
+                      QWidget* parent = nullptr);
+    ~SetPasswordDialog() override;
 
 private:
-    void cmdPasswordOK_Click();
+    void onOkClicked();
 
-    std::unique_ptr<Ui::frmSetPassword> ui;
+    std::unique_ptr<Ui::SetPasswordDialog> ui_;
     store::CdbTable& prefs_;
     std::string& storedPassword_;
     Prompts& prompts_;

@@ -1,4 +1,4 @@
-#include "app/frm_additional.h"
+#include "app/additional_inputs_dialog.h"
 #include "common/qt_app.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using rova::app::frmAdditional;
+using rova::app::AdditionalInputsDialog;
 using rova::calc::LoanFields;
 
 class FrmAdditionalTest : public rova::test::QtAppTest {
@@ -27,7 +27,7 @@ protected:
     }
     // Opens the dialog on fields, shown (not modal) so that the test drives it.
     void open(const LoanFields& f) {
-        dialog = std::make_unique<frmAdditional>(f);
+        dialog = std::make_unique<AdditionalInputsDialog>(f);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
     }
@@ -45,7 +45,7 @@ protected:
         return l->isHidden() ? "hidden" : l->text().toStdString();
     }
 
-    std::unique_ptr<frmAdditional> dialog;
+    std::unique_ptr<AdditionalInputsDialog> dialog;
 };
 
 TEST_F(FrmAdditionalTest, FormTextsAsDesigned) {
@@ -113,7 +113,7 @@ TEST_F(FrmAdditionalTest, EquivalentsFollowEveryChange) {
     EXPECT_EQ(equivalent("lblPoints"), "($0.00)") << "points are always shown";
     EXPECT_EQ(equivalent("lblTax"), "hidden");
 
-    QTest::keyClicks(edit("txtTax"), "1.25");
+    QTest::keyClicks(edit("txtTax"), QStringLiteral("1.25"));
     EXPECT_EQ(equivalent("lblTax"), "hidden") << "dollars show no equivalent";
     list("cboTax")->setCurrentIndex(1);
     EXPECT_EQ(equivalent("lblTax"), "($2500.00)") << "percent of the sales price";
@@ -121,9 +121,9 @@ TEST_F(FrmAdditionalTest, EquivalentsFollowEveryChange) {
     EXPECT_EQ(equivalent("lblTax"), "hidden");
 
     list("cboPMI")->setCurrentIndex(1);
-    QTest::keyClicks(edit("txtPMI"), "0.5");
+    QTest::keyClicks(edit("txtPMI"), QStringLiteral("0.5"));
     EXPECT_EQ(equivalent("lblPMI"), "($800.00)") << "percent of the loan amount";
-    QTest::keyClicks(edit("txtPoints"), "1");
+    QTest::keyClicks(edit("txtPoints"), QStringLiteral("1"));
     EXPECT_EQ(equivalent("lblPoints"), "($1600.00)");
     QTest::keyClick(edit("txtPoints"), Qt::Key_Backspace);
     EXPECT_EQ(equivalent("lblPoints"), "($0.00)");
@@ -140,7 +140,7 @@ TEST_F(FrmAdditionalTest, KeysAcceptDigitsPointAndBackspaceOnlyAndEnterMovesOn) 
     open(scenario());
     QLineEdit* tax = edit("txtTax");
     tax->setFocus();
-    QTest::keyClicks(tax, "1a2-3,5. e");
+    QTest::keyClicks(tax, QStringLiteral("1a2-3,5. e"));
     EXPECT_EQ(tax->text(), QStringLiteral("1235."));
     QTest::keyClick(tax, Qt::Key_Backspace);
     EXPECT_EQ(tax->text(), QStringLiteral("1235"));
@@ -171,7 +171,7 @@ TEST_F(FrmAdditionalTest, TypingStopsAtTheStoredWidthButTheProgramsTextStaysWhol
     f.txtClosing = "12345678901234"; // longer than the field holds, as a record may bring it
     open(f);
     QLineEdit* tax = edit("txtTax");
-    QTest::keyClicks(tax, "123456789012345");
+    QTest::keyClicks(tax, QStringLiteral("123456789012345"));
     EXPECT_EQ(tax->text(), QStringLiteral("12345678901")) << "11 characters, the width of Tax";
     QApplication::clipboard()->setText(QStringLiteral("999"));
     tax->setSelection(0, 2);
@@ -181,7 +181,7 @@ TEST_F(FrmAdditionalTest, TypingStopsAtTheStoredWidthButTheProgramsTextStaysWhol
     QLineEdit* closing = edit("txtClosing");
     EXPECT_EQ(closing->text(), QStringLiteral("12345678901234"));
     closing->end(false);
-    QTest::keyClicks(closing, "5");
+    QTest::keyClicks(closing, QStringLiteral("5"));
     EXPECT_EQ(closing->text(), QStringLiteral("12345678901234"));
     QTest::keyClick(closing, Qt::Key_Backspace);
     EXPECT_EQ(closing->text(), QStringLiteral("1234567890123"));
@@ -195,10 +195,10 @@ TEST_F(FrmAdditionalTest, OkGivesBackTheEditedTextsAndTypes) {
     f.txtPMI = "0.5";
     open(f);
     edit("txtTax")->selectAll();
-    QTest::keyClicks(edit("txtTax"), "1.5");
+    QTest::keyClicks(edit("txtTax"), QStringLiteral("1.5"));
     list("cboTax")->setCurrentIndex(1);
     list("cboPMI")->setCurrentIndex(0);
-    QTest::keyClicks(edit("txtClosing"), "3000");
+    QTest::keyClicks(edit("txtClosing"), QStringLiteral("3000"));
     QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton);
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -233,14 +233,14 @@ TEST_F(FrmAdditionalTest, OkWithoutAChangeAndCancelGiveBackTheFieldsAsTheyWere) 
     EXPECT_TRUE(same(dialog->fields())) << "OK without a change changes nothing";
 
     open(f);
-    QTest::keyClicks(edit("txtTax"), "99");
+    QTest::keyClicks(edit("txtTax"), QStringLiteral("99"));
     list("cboClosing")->setCurrentIndex(0);
     QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(same(dialog->fields()));
 
     open(f);
-    QTest::keyClicks(edit("txtIns"), "5");
+    QTest::keyClicks(edit("txtIns"), QStringLiteral("5"));
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->isVisible());

@@ -1,4 +1,4 @@
-#include "app/frm_preferences.h"
+#include "app/preferences_dialog.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"
 #include "prefs_fixture.h"
@@ -13,14 +13,14 @@
 
 namespace {
 
-using rova::app::frmPreferences;
+using rova::app::PreferencesDialog;
 using rova::test::prefRow;
 using rova::test::prefsTable;
 
 class FrmPreferencesTest : public rova::test::QtAppTest {
 protected:
     void open(rova::store::CdbTable& table) {
-        dialog = std::make_unique<frmPreferences>(table, prompts);
+        dialog = std::make_unique<PreferencesDialog>(table, prompts);
         dialog->show();
     }
     template <typename T> T* child(const char* name) const {
@@ -33,7 +33,7 @@ protected:
     void ok() { QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton); }
 
     rova::test::ScriptedPrompts prompts;
-    std::unique_ptr<frmPreferences> dialog;
+    std::unique_ptr<PreferencesDialog> dialog;
 };
 
 TEST_F(FrmPreferencesTest, AnEmptyTableShowsTheDesignValuesAndOkWritesNothing) {
@@ -53,8 +53,10 @@ TEST_F(FrmPreferencesTest, AnEmptyTableShowsTheDesignValuesAndOkWritesNothing) {
     EXPECT_EQ(child<QPushButton>("cmdCancel")->toolTip(), QStringLiteral("Cancel Changes"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(escrow(i)->count(), 0) << "the escrow boxes have no entries";
-    const QStringList dates{"M.YY", "M.D.YY", "D.M.YY"};
-    const QStringList columns{"Prin", "Int", "Tot Prin", "Tot Int", "Beg Bal", "End Bal"};
+    const QStringList dates{QStringLiteral("M.YY"), QStringLiteral("M.D.YY"), QStringLiteral("D.M.YY")};
+    const QStringList columns{QStringLiteral("Prin"),     QStringLiteral("Int"),
+                              QStringLiteral("Tot Prin"), QStringLiteral("Tot Int"),
+                              QStringLiteral("Beg Bal"),  QStringLiteral("End Bal")};
     for (int i = 0; i < 5; ++i) {
         QStringList entries;
         for (int e = 0; e < amort(i)->count(); ++e)
@@ -82,9 +84,9 @@ TEST_F(FrmPreferencesTest, ShowsTheStoredValuesAndWritesOnlyWhatChanged) {
     EXPECT_EQ(dialog->values(), shown) << "a column text that is no entry leaves the design entry";
 
     escrow(1)->lineEdit()->selectAll();
-    QTest::keyClicks(escrow(1)->lineEdit(), "12");
+    QTest::keyClicks(escrow(1)->lineEdit(), QStringLiteral("12"));
     escrow(2)->lineEdit()->selectAll();
-    QTest::keyClicks(escrow(2)->lineEdit(), "six");
+    QTest::keyClicks(escrow(2)->lineEdit(), QStringLiteral("six"));
     amort(4)->setCurrentIndex(amort(4)->findText(QStringLiteral("End Bal")));
     ok();
 
@@ -109,9 +111,9 @@ TEST_F(FrmPreferencesTest, CancelLeavesTheTableUntouched) {
     auto table = prefsTable("0x00B20001,0x0000,\"escrow_tax\",\"3\",\"\",\"\",0,0,0\r\n");
     open(table);
     escrow(0)->lineEdit()->selectAll();
-    QTest::keyClicks(escrow(0)->lineEdit(), "9");
+    QTest::keyClicks(escrow(0)->lineEdit(), QStringLiteral("9"));
     child<QLineEdit>("txtCurrency")->selectAll();
-    QTest::keyClicks(child<QLineEdit>("txtCurrency"), "EUR");
+    QTest::keyClicks(child<QLineEdit>("txtCurrency"), QStringLiteral("EUR"));
     EXPECT_EQ(child<QLineEdit>("txtCurrency")->text(), QStringLiteral("EU")) << "at most 2 characters";
     QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

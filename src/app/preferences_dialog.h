@@ -15,7 +15,7 @@ class QComboBox;
 class QLineEdit;
 
 namespace Ui {
-class frmPreferences;
+class PreferencesDialog;
 }
 
 namespace rova {
@@ -24,7 +24,7 @@ class Prompts;
 
 namespace rova::app {
 
-class frmPreferences : public QDialog {
+class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
     // The preference keys in the order the dialog reads and writes them.
@@ -33,8 +33,8 @@ public:
                                                          "amort_col2",      "amort_col3", "amort_col4"};
 
     // prefs: the main window's preferences table; prompts tells the user when a value cannot be stored.
-    frmPreferences(store::CdbTable& prefs, Prompts& prompts, QWidget* parent = nullptr);
-    ~frmPreferences() override;
+    PreferencesDialog(store::CdbTable& prefs, Prompts& prompts, QWidget* parent = nullptr);
+    ~PreferencesDialog() override;
 
     // The text each of the nine controls shows now, in the order of kKeys (Windows-1252).
     std::array<std::string, 9> values() const;
@@ -43,12 +43,12 @@ public:
 
 private:
     void load();
-    void cmdSave_Click();
+    void onSaveClicked();
     QComboBox* combo(std::size_t i) const; // the list of control i; none for the currency symbol
     QString controlText(std::size_t i) const;
     void setControlText(std::size_t i, const QString& text);
 
-    std::unique_ptr<Ui::frmPreferences> ui;
+    std::unique_ptr<Ui::PreferencesDialog> ui_;
     store::CdbTable& prefs_;
     Prompts& prompts_;
     std::array<std::string, 9> starting_;

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace Ui {
-class frmPassword;
+class PasswordDialog;
 }
 
 namespace rova {
@@ -17,11 +17,11 @@ class Prompts;
 
 namespace rova::app {
 
-class frmPassword : public QDialog {
+class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPassword(QWidget* parent = nullptr);
-    ~frmPassword() override;
+    explicit PasswordDialog(QWidget* parent = nullptr);
+    ~PasswordDialog() override;
 
     // What the user confirmed with OK or Enter (Windows-1252); empty when the window was closed
     // otherwise.
@@ -36,7 +36,7 @@ protected:
 private:
     void confirm();
 
-    std::unique_ptr<Ui::frmPassword> ui;
+    std::unique_ptr<Ui::PasswordDialog> ui_;
     std::string entered_;
 };
 

@@ -1,0 +1,148 @@
+#include "additional_inputs_dialog.h"
+
+#include "calc/additional_costs.h"
+#include "exchange/field_catalogue.h"
+#include "platform/qt_text.h"
+#include "typing_filter.h"
+#include "ui_additional_inputs_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rova::app {
+
+namespace {
+
+using platform::fromQString;
+using platform::toQString;
+
+constexpr int kDollarItem = 0;
+constexpr int kPercentItem = 1;
+
+// The width the field catalogue gives a stored field.
+int catalogueWidth(const exchange::FieldCatalogue& catalogue, std::string_view fieldName) {
+    for (int row = 1; row <= catalogue.fieldCount(); ++row) {
+        if (catalogue.fieldName(row) == fieldName)
+            return catalogue.width(row);
+    }
+    return 0;
+}
+
+// "%" selects the percent entry, anything else the dollar entry.
+void selectType(QComboBox* list, const std::string& type) {
+    list->setCurrentIndex(type == "%" ? kPercentItem : kDollarItem);
+}
+
+// The type text OK gives back: the list's entry, except that a type meaning dollars keeps its text (an
+// empty type is the dollar type as records store it), so that OK without a change changes nothing.
+std::string chosenType(const QComboBox* list, const std::string& original) {
+    const std::string chosen = fromQString(list->currentText());
+    if (chosen != "%" && original != "%")
+        return original;
+    return chosen;
+}
+
+void showEquivalent(QLabel* label, const calc::CurrencyEquivalent& eq) {
+    label->setText(toQString(eq.caption));
+    label->setVisible(eq.visible);
+}
+
+} // namespace
+
+AdditionalInputsDialog::AdditionalInputsDialog(const calc::LoanFields& fields, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::AdditionalInputsDialog>()), fields_(fields) {
+    ui_->setupUi(this);
+
+    // Opening: the lists from the type fields, the amounts from the main window's fields.
+    selectType(ui_->cboClosing, fields.txtClosingType);
+    selectType(ui_->cboTax, fields.txtTaxType);
+    selectType(ui_->cboIns, fields.txtInsType);
+    selectType(ui_->cboPMI, fields.txtPMIType);
+    ui_->txtTax->setText(toQString(fields.txtTax));
+    ui_->txtIns->setText(toQString(fields.txtIns));
+    ui_->txtPMI->setText(toQString(fields.txtPMI));
+    ui_->txtPoints->setText(toQString(fields.txtPoints));
+    ui_->txtClosing->setText(toQString(fields.txtClosing));
+
+    // Keys: digits, "." and the editing keys, at most the stored field's width; Enter moves along the
+    // fields to OK.
+    const exchange::FieldCatalogue catalogue;
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+        QWidget* next;
+    } inputs[] = {
+        {ui_->txtTax, "Tax", ui_->txtIns},          {ui_->txtIns, "Ins", ui_->txtPMI},
+        {ui_->txtPMI, "PMI", ui_->txtPoints},       {ui_->txtPoints, "Points", ui_->txtClosing},
+        {ui_->txtClosing, "Closing", ui_->cmdSave},
+    };
+    for (const auto& input : inputs) {
+        auto* filter =
+            new TypingFilter(input.edit, catalogueWidth(catalogue, input.field), TypingFilter::amountChar);
+        filter->setEnterMovesTo(input.next);
+        connect(input.edit, &QLineEdit::textChanged, this, &AdditionalInputsDialog::updateValues);
+    }
+    for (QComboBox* list : {ui_->cboTax, ui_->cboIns, ui_->cboPMI, ui_->cboClosing}) {
+        connect(list, &QComboBox::currentIndexChanged, this, &AdditionalInputsDialog::updateValues);
+        connect(list, &QComboBox::activated, this, &AdditionalInputsDialog::updateValues);
+    }
+
+    connect(ui_->cmdSave, &QPushButton::clicked, this, &AdditionalInputsDialog::onSaveClicked);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    updateValues();
+    ui_->txtTax->setFocus();
+}
+
+AdditionalInputsDialog::~AdditionalInputsDialog() = default;
+
+std::optional<calc::LoanFields> AdditionalInputsDialog::edit(const calc::LoanFields& fields,
+                                                             QWidget* parent) {
+    AdditionalInputsDialog dialog(fields, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.fields();
+}
+
+calc::LoanFields AdditionalInputsDialog::edited() const {
+    calc::LoanFields out = fields_;
+    out.txtTax = fromQString(ui_->txtTax->text());
+    out.txtIns = fromQString(ui_->txtIns->text());
+    out.txtPMI = fromQString(ui_->txtPMI->text());
+    out.txtPoints = fromQString(ui_->txtPoints->text());
+    out.txtClosing = fromQString(ui_->txtClosing->text());
+    out.txtTaxType = chosenType(ui_->cboTax, fields_.txtTaxType);
+    out.txtInsType = chosenType(ui_->cboIns, fields_.txtInsType);
+    out.txtPMIType = chosenType(ui_->cboPMI, fields_.txtPMIType);
+    out.txtClosingType = chosenType(ui_->cboClosing, fields_.txtClosingType);
+    return out;
+}
+
+void AdditionalInputsDialog::updateValues() {
+    // The dialog's own amounts and list entries, on the main window's price and loan amount.
+    calc::LoanFields shown = fields_;
+    shown.txtTax = fromQString(ui_->txtTax->text());
+    shown.txtIns = fromQString(ui_->txtIns->text());
+    shown.txtPMI = fromQString(ui_->txtPMI->text());
+    shown.txtPoints = fromQString(ui_->txtPoints->text());
+    shown.txtClosing = fromQString(ui_->txtClosing->text());
+    shown.txtTaxType = fromQString(ui_->cboTax->currentText());
+    shown.txtInsType = fromQString(ui_->cboIns->currentText());
+    shown.txtPMIType = fromQString(ui_->cboPMI->currentText());
+    shown.txtClosingType = fromQString(ui_->cboClosing->currentText());
+    const calc::AdditionalEquivalents eq = calc::additionalEquivalents(shown);
+    showEquivalent(ui_->lblTax, eq.tax);
+    showEquivalent(ui_->lblIns, eq.ins);
+    showEquivalent(ui_->lblPMI, eq.pmi);
+    showEquivalent(ui_->lblPoints, eq.points);
+    showEquivalent(ui_->lblClosing, eq.closing);
+}
+
+void AdditionalInputsDialog::onSaveClicked() {
+    fields_ = edited();
+    accept();
+}
+
+} // namespace rova::app
