@@ -4,6 +4,7 @@
 #include "calc/loan_engine.h"
 #include "calc/units.h"
 #include "data_commands.h"
+#include "exchange_commands.h"
 #include "options.h"
 #include "support/environment.h"
 #include "support/error_report.h"
@@ -30,6 +31,9 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "  amortize    Print the amortization table of a loan\n"
                                           "  list        List the saved loan scenarios\n"
                                           "  prefs       Read or set a preference\n"
+                                          "  export      Write saved loan scenarios to a delimited file\n"
+                                          "  import      Add loan scenarios from a delimited file\n"
+                                          "  show        Print one loan scenario as text\n"
                                           "  help        Show this text, or a command's help\n"
                                           "\n"
                                           "Options:\n"
@@ -301,6 +305,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << (rest.front() == "list" ? kListHelp : kPrefsHelp);
             return 0;
         }
+        if (rest.front() == "export" || rest.front() == "import" || rest.front() == "show") {
+            out << (rest.front() == "export"   ? kExportHelp
+                    : rest.front() == "import" ? kImportHelp
+                                               : kShowHelp);
+            return 0;
+        }
         err << "tallyrate-cli: unknown command '" << rest.front() << "'\n\n" << kProgramHelp;
         return 2;
     }
@@ -312,6 +322,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return listCommand(rest, out, err, userDataFolder);
     if (command == "prefs")
         return prefsCommand(rest, out, err, userDataFolder);
+    if (command == "export")
+        return exportCommand(rest, out, err, userDataFolder);
+    if (command == "import")
+        return importCommand(rest, out, err, userDataFolder);
+    if (command == "show")
+        return showCommand(rest, out, err, userDataFolder);
     err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
 }

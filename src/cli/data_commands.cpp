@@ -81,8 +81,16 @@ int usage(std::ostream& err, const char* help, const std::string& error) {
 
 std::optional<std::filesystem::path> dataFolder(const DataLine& line, const DataFolderLookup& defaultFolder,
                                                 std::ostream& err) {
-    if (line.data)
-        return line.data;
+    return chooseDataFolder(line.data, defaultFolder, err);
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> chooseDataFolder(const std::optional<std::filesystem::path>& given,
+                                                      const DataFolderLookup& defaultFolder,
+                                                      std::ostream& err) {
+    if (given)
+        return given;
     if (auto folder = defaultFolder ? defaultFolder() : std::nullopt)
         return folder;
     err << "tallyrate-cli: no data folder: the program has not been set up for this user; use --data DIR\n";
@@ -92,8 +100,6 @@ std::optional<std::filesystem::path> dataFolder(const DataLine& line, const Data
 void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err) {
     err << "tallyrate-cli: cannot read " << failure.file.string() << "\n";
 }
-
-} // namespace
 
 std::optional<std::filesystem::path> userDataFolder() {
     const platform::SettingsStores stores(platform::systemEnvironment());

@@ -2,6 +2,7 @@
 // preference, with the same tables and the same file writing as the program's Save All.
 #pragma once
 
+#include "store/cdb_file.h"
 #include "support/atomic_file.h"
 
 #include <filesystem>
@@ -18,6 +19,14 @@ using DataFolderLookup = std::function<std::optional<std::filesystem::path>()>;
 
 // The data_path setting of the user's settings store on this system.
 std::optional<std::filesystem::path> userDataFolder();
+
+// The folder given with --data, else the default one; when there is neither, a message goes to err.
+std::optional<std::filesystem::path> chooseDataFolder(const std::optional<std::filesystem::path>& given,
+                                                      const DataFolderLookup& defaultFolder,
+                                                      std::ostream& err);
+
+// The message for a data file that could not be read.
+void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err);
 
 // `list [--data DIR]`: the Name of every visible loan record, in the list's order, one per line.
 int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -53,6 +53,9 @@ TEST(Cli, CommandHelp) {
         {{"solve", "--help"}, "Usage: tallyrate-cli solve <unknown> [options]"},
         {{"amortize", "-h"}, "Usage: tallyrate-cli amortize [options]"},
         {{"help"}, "Usage: tallyrate-cli <command> [options]"},
+        {{"help", "export"}, "Usage: tallyrate-cli export --fields CAPTIONS --out FILE [options]"},
+        {{"import", "--help"}, "Usage: tallyrate-cli import FILE --fields ASSIGNMENTS [options]"},
+        {{"help", "show"}, "Usage: tallyrate-cli show NAME [--data DIR]"},
     };
     for (const auto& c : cases) {
         const CliRun r = runCli(c.args);
@@ -158,6 +161,20 @@ TEST(Cli, BadCommandLinesExitWithTwo) {
         {{"amortize", "--columns", "Prin,Int,Tot Prin,Tot Int,Int"}, "four columns are needed, not more"},
         {{"amortize", "--columns", "Prin,Int,Balance,Tot Int"}, "'Balance' is not one of Prin, Int"},
         {{"help", "frobnicate"}, "unknown command 'frobnicate'"},
+        {{"export", "--fields", "Name,Price", "--out", "-"}, "'Price' is not a field caption"},
+        {{"export", "--fields", "name", "--out", "-"}, "'name' is not a field caption"},
+        {{"export", "--fields", "20", "--out", "-"}, "'20' is not a field caption"},
+        {{"export", "--fields", "Name", "--header"}, "unknown option '--header'"},
+        {{"export", "--fields", "Name", "--out"}, "option '--out' needs a value"},
+        {{"export", "extra"}, "unexpected argument 'extra'"},
+        {{"import", "--fields", "Name"}, "the file to import is missing"},
+        {{"import", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+        {{"import", "a.csv", "--fields", "Name,Ignore"}, "'Ignore' is not a field caption"},
+        {{"import", "a.csv", "--fields", "Name", "--delimiter", ";"}, "the delimiter is 'comma' or 'tab'"},
+        {{"import", "a.csv", "--header=yes"}, "option '--header' takes no value"},
+        {{"show"}, "the record's NAME is missing"},
+        {{"show", "a", "b"}, "unexpected argument 'b'"},
+        {{"show", "a", "--out", "x"}, "unknown option '--out'"},
     };
     for (const auto& c : cases) {
         const CliRun r = runCli(c.args);
