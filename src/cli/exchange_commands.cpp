@@ -20,8 +20,8 @@ namespace rova::cli {
 const char* const kExportHelp =
     "Usage: tallyrate-cli export --fields CAPTIONS --out FILE [options]\n"
     "\n"
-    "Write the saved loan scenarios to a delimited text file, as the program's Export Data does: a\n"
-    "line of the chosen captions, then one line per record, each value followed by the delimiter,\n"
+    "Write the saved loan scenarios to a delimited text file that spreadsheets open: a line of the\n"
+    "chosen captions, then one line per record, each value followed by the delimiter,\n"
     "lines ended by CR LF, the text in Windows-1252. A file is replaced only once it has been\n"
     "written whole.\n"
     "\n"
@@ -45,9 +45,8 @@ const char* const kExportHelp =
 const char* const kImportHelp =
     "Usage: tallyrate-cli import FILE --fields ASSIGNMENTS [options]\n"
     "\n"
-    "Add one new loan scenario per line of a comma- or tab-delimited text file, as the program's\n"
-    "Import Data does, and save the data files as its Save All does; prints the number of records\n"
-    "imported. Names already in use are numbered; values are cut to their fields' widths. A file\n"
+    "Add one new loan scenario per line of a comma- or tab-delimited text file and save the data\n"
+    "files as the program's Save All does; prints the number of records imported. Names already in use are numbered; values are cut to their fields' widths. A file\n"
     "in UTF-8 (with or without a byte-order mark) is read as UTF-8, any other as Windows-1252.\n"
     "A line that cannot be read stops the import, and then nothing is saved.\n"
     "\n"
@@ -67,8 +66,8 @@ const char* const kImportHelp =
 const char* const kShowHelp =
     "Usage: tallyrate-cli show NAME [--data DIR]\n"
     "\n"
-    "Print one loan scenario as labelled lines of text, as the program's Copy puts it on the\n"
-    "clipboard (lines ended by CR LF), in UTF-8. NAME is the record's name as 'list' prints it;\n"
+    "Print one loan scenario as labelled lines of text, ready to paste into a mail (lines ended by\n"
+    "CR LF), in UTF-8. NAME is the record's name as 'list' prints it;\n"
     "letter case, '*' and apostrophes do not count, as in the record's key.\n"
     "\n"
     "Options:\n"
