@@ -4,13 +4,21 @@
 #include "app/main_window.h"
 #include "app/preferences_dialog.h"
 #include "app/set_password_dialog.h"
+#include "exchange/exchange_messages.h"
+#include "exchange/record_text.h"
 #include "handheld/program_folder.h"
 #include "handheld/setup_install_type.h"
 #include "platform/about_info.h"
+#include "platform/qt_text.h"
 #include "platform/settings_stores.h"
 #include "platform/shell_helpers.h"
 #include "support/text_encoding.h"
+#include "ui_loan_form.h"
 #include "ui_main_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <stdexcept>
 
 namespace rova::app {
 
@@ -20,6 +28,7 @@ void Main::setUpMenus() {
     connect(ui_->mnuSelectAll, &QAction::triggered, this, &Main::onSelectAllTriggered);
     connect(ui_->mnuAddNew, &QAction::triggered, this, &Main::onNewClicked);
     connect(ui_->mnuDupe, &QAction::triggered, this, &Main::onDuplicateClicked);
+    connect(ui_->mnuCopy, &QAction::triggered, this, &Main::onCopyRecordTriggered);
     connect(ui_->mnuPreferences, &QAction::triggered, this, &Main::onPreferencesTriggered);
     connect(ui_->mnuPassword, &QAction::triggered, this, &Main::onPasswordTriggered);
     connect(ui_->mnuAbout, &QAction::triggered, this, &Main::onAboutTriggered);
@@ -33,6 +42,20 @@ void Main::setUpMenus() {
     connect(ui_->mnuRestore, &QAction::triggered, this, &Main::onRestoreTriggered);
     connect(ui_->mnuTransfer, &QAction::triggered, this, &Main::onTransferTriggered);
     connect(ui_->mnuRetrieve, &QAction::triggered, this, &Main::onRetrieveTriggered);
+}
+
+void Main::onCopyRecordTriggered() {
+    guarded(exchange::kCopyingRecordActivity, [this] {
+        // The stored record goes on the clipboard; the message names it as the name box shows it.
+        const Result<std::string> text = exchange::recordText(loans_);
+        if (!text)
+            throw std::runtime_error(text.error());
+        QClipboard* const clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(platform::toQString(*text));
+        (void)prompts_.message(
+            exchange::copyCompleteMessage(platform::fromQString(formUi().txtName->text())));
+    });
 }
 
 void Main::onManualTriggered() {

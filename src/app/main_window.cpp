@@ -94,8 +94,8 @@ void Main::changeMode(EditMode mode) {
     ui_->mnuEdit->setEnabled(!editing);
     ui_->mnuEdit->menuAction()->setEnabled(!editing);
     // The Edit menu's shortcuts follow the menu.
-    for (QAction* action :
-         {ui_->mnuSelectAll, ui_->mnuAddNew, ui_->mnuDupe, ui_->mnuPreferences, ui_->mnuPassword})
+    for (QAction* action : {ui_->mnuSelectAll, ui_->mnuAddNew, ui_->mnuCopy, ui_->mnuDupe,
+                            ui_->mnuPreferences, ui_->mnuPassword})
         action->setEnabled(!editing);
     panels_->setEditing(editing);
     if (editing)

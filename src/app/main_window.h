@@ -91,6 +91,8 @@ public:
     void onCancelClicked();
     void onDuplicateClicked();
     void onDeleteClicked();
+    // Edit > Copy Record to Clipboard: the shown record as text on the clipboard.
+    void onCopyRecordTriggered();
 
     // --- Saving and the synchronisation watch.
     void onSaveAllTriggered();

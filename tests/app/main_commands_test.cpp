@@ -4,7 +4,9 @@
 #include "support/ini_file.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,6 +65,27 @@ TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
     find<QAction>("mnuSelectAll")->trigger();
     EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 3);
     EXPECT_EQ(text("txtName"), QStringLiteral("Adams"));
+}
+
+TEST_F(MainCommands, CopyPutsTheShownRecordOnTheClipboard) {
+    startWith({{"0x00A10001", "0x0000", "Adams", {{"Price", "200000.00"}, {"Note", "Corner lot"}}},
+               {"0x00A10002", "0x0000", "Baker \xE9t\xE9", {{"Price", "150000.00"}, {"DownType", "(%)"}}}});
+    select(1);
+    find<QAction>("mnuCopy")->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(
+        copied.startsWith(QString::fromUtf8("Tallyrate: Baker \u00e9t\u00e9\r\n\r\nSales Price: 150000.00\r\n"
+                                            "Amount Down (%): \r\n")))
+        << copied.toStdString();
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("Ins/yr: \r\n\r\n"))) << "no note, no Notes line";
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].title, "Copy Complete");
+    EXPECT_EQ(prompts.messages[0].text,
+              "The record (Baker \xE9t\xE9) has been copied to the clipboard.\r\n\r\n"
+              "You can now open your word processor or email software and paste the record.");
+    select(0);
+    find<QAction>("mnuCopy")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("Notes: Corner lot\r\n\r\n")));
 }
 
 TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {

@@ -285,7 +285,7 @@ TEST_F(MainForm, MenusCarryTheirCaptionsShortcutsAndState) {
          {{"mnuSelectAll", "Select All Records", "Ctrl+A", true},
           {"mnuSep2", "", "", true},
           {"mnuAddNew", "Add &New Record", "Ctrl+N", true},
-          {"mnuCopy", "Copy &Record to Clipboard", "Ctrl+R", false},
+          {"mnuCopy", "Copy &Record to Clipboard", "Ctrl+R", true},
           {"mnuDupe", "&Duplicate Record", "Ctrl+D", true},
           {"mnuSepEdit2", "", "", true},
           {"mnuPreferences", "Pre&ferences...", "", true},
