@@ -8,7 +8,7 @@ SyncWatch::SyncWatch(platform::WindowWatch& watch, std::function<bool()> busy, Q
     : QObject(parent), watch_(watch), busy_(std::move(busy)) {
     setObjectName(QStringLiteral("syncWatch"));
     // The timer keeps the name the window's tests and tools know it by.
-    timer_.setObjectName(QStringLiteral("Timer1"));
+    timer_.setObjectName(QStringLiteral("syncWatchTimer"));
     timer_.setParent(this);
     timer_.setInterval(1000); // stopped until the start sequence starts it
     connect(&timer_, &QTimer::timeout, this, &SyncWatch::check);

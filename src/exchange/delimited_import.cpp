@@ -1,5 +1,6 @@
 #include "delimited_import.h"
 
+#include "store/cdb_file.h"
 #include "store/loan_record.h"
 #include "store/loan_table.h"
 #include "store/unique_names.h"
@@ -70,17 +71,6 @@ std::size_t closingQuote(std::string_view work, std::size_t open) {
     return std::string_view::npos;
 }
 
-std::string undoubled(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        out.push_back(value[i]);
-        if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"')
-            ++i;
-    }
-    return out;
-}
-
 support::Failure lineFailure(std::size_t lineNumber, const std::string& why) {
     return {kLineCannotBeCut, "Line " + std::to_string(lineNumber) + ": " + why};
 }
@@ -146,7 +136,8 @@ Result<ParsedLine> parseImportLine(std::string_view line, std::size_t columns, s
             if (close == std::string_view::npos)
                 return Failed{"the field that opens with a double quote in column " + std::to_string(k + 1) +
                               " is not closed by a double quote followed by a comma."};
-            parsed.values.push_back(undoubled(std::string_view(work).substr(p + 1, close - p - 1)));
+            parsed.values.push_back(
+                store::undoubleQuotes(std::string_view(work).substr(p + 1, close - p - 1)));
             p = close + 2;
             continue;
         }

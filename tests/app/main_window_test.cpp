@@ -35,7 +35,7 @@ TEST_F(MainStart, FirstRunWithNoDataOpensAnEmptyNewRecord) {
     EXPECT_EQ(find<QComboBox>("cboAPR")->currentText(), QStringLiteral("US"));
     EXPECT_EQ(find<QComboBox>("cboLength")->currentText(), QStringLiteral("years"));
     EXPECT_EQ(find<QComboBox>("cboPmt")->currentText(), QStringLiteral("monthly"));
-    auto* timer = w().findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = w().findChild<QTimer*>(QStringLiteral("syncWatchTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
