@@ -13,7 +13,6 @@
 #include "platform/settings_stores.h"
 #include "platform/shell_helpers.h"
 #include "support/text_encoding.h"
-#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QClipboard>
@@ -53,8 +52,7 @@ void Main::onCopyRecordTriggered() {
         QClipboard* const clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(platform::toQString(*text));
-        (void)prompts_.message(
-            exchange::copyCompleteMessage(platform::fromQString(formUi().txtName->text())));
+        (void)prompts_.message(exchange::copyCompleteMessage(platform::fromQString(editor_->shownName())));
     });
 }
 

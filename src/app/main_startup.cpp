@@ -38,7 +38,7 @@ Main::StartResult Main::start() {
         SplashScreen splash(env_.splashDuration);
         splash.show();
         QCoreApplication::processEvents();
-        session_.setReady(false);
+        session().setReady(false);
         hotsyncDetected_ = false;
         listSuppressed_ = false;
         retrievedFromHandheld_ = false;
@@ -59,7 +59,7 @@ Main::StartResult Main::start() {
         removeDuplicateKeys();
         showRecords();
         onListSelectionChanged();
-        session_.setReady(true);
+        session().setReady(true);
 
         splash.waitUntilExpired();
         splash.close();

@@ -1,12 +1,9 @@
 // Editing one record in place: change detection and the commands New, Save, Cancel, Duplicate and
 // Delete, with the keys and synchronisation statuses they leave on the records.
-#include "app/loan_form.h"
-#include "app/main_fields.h"
 #include "app/main_window.h"
 #include "platform/qt_text.h"
 #include "store/loan_table.h"
 #include "store/record_rules.h"
-#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QScopedValueRollback>
@@ -17,34 +14,9 @@
 namespace rova::app {
 
 using platform::fromQString;
-using platform::toQString;
-
-void Main::fieldChanged(const QString& text, const QString& saved) {
-    if (session_.isEdit(text, saved))
-        changeMode(EditMode::Edit);
-}
-
-void Main::setAdditional(QString AdditionalInputs::*field, const QString& value) {
-    if (additional_.*field == value)
-        return;
-    additional_.*field = value;
-    if (field == &AdditionalInputs::closing)
-        fieldChanged(value, session_.saved().closing);
-    else if (field == &AdditionalInputs::tax)
-        fieldChanged(value, session_.saved().tax);
-    else if (field == &AdditionalInputs::insurance)
-        fieldChanged(value, session_.saved().insurance);
-}
-
-void Main::saveFieldValues() {
-    SavedFields saved = ui_->loanForm->savedFields(additional_);
-    saved.key = toQString(session_.identity().key);
-    session_.setSaved(std::move(saved));
-    downTypeShown_ = formUi().cboDown->currentText();
-}
 
 void Main::onNewClicked() {
-    session_.setReady(false);
+    session().setReady(false);
     guarded("adding a new record", [this] {
         if (loans_.recordCount() >= store::kRecordLimit + 1) {
             prompts_.message({"Database Limit",
@@ -53,45 +25,25 @@ void Main::onNewClicked() {
                               Buttons::Ok, Icon::None});
             return;
         }
-        session_.setIdentity(RecordIdentity{});
-        if (copying_) {
-            // Every field counts as changed, so the copy is saved whole as a new record.
-            formUi().txtName->setText(formUi().txtName->text() + QStringLiteral(" - Copy"));
-            session_.forgetSaved();
-        } else {
-            clearFields();
-            saveFieldValues();
-            formUi().cboDown->setCurrentIndex(0);
-            formUi().cboAPR->setCurrentIndex(1);
-            formUi().cboLength->setCurrentIndex(2);
-            formUi().cboPmt->setCurrentIndex(3);
-        }
+        editor_->prepareNew(copying_);
         copying_ = false;
         changeMode(EditMode::Add);
-        session_.makeNew();
-        formUi().txtName->setFocus();
+        session().makeNew();
+        editor_->focusName();
     });
-    session_.setReady(true);
+    session().setReady(true);
 }
 
 void Main::onSaveClicked() {
-    session_.setReady(false);
+    session().setReady(false);
     guarded("saving a record", [this] { saveRecord(); });
-    session_.setReady(true);
-}
-
-store::LoanRecord Main::formRecord() const {
-    store::LoanRecord r = ui_->loanForm->record(additional_);
-    r.recId = session_.identity().recId;
-    r.status = store::RecordStatus::fromText(session_.identity().status);
-    r.key = fromQString(session_.saved().key);
-    return r;
+    session().setReady(true);
 }
 
 void Main::saveRecord() {
-    const store::RecordEdit edit{formRecord(),
-                                 session_.adding() ? store::EditMode::Adding : store::EditMode::Editing,
-                                 fromQString(session_.saved().name)};
+    const store::RecordEdit edit{editor_->record(),
+                                 session().adding() ? store::EditMode::Adding : store::EditMode::Editing,
+                                 fromQString(session().saved().name)};
     const auto saved = store::saveRecordEdit(loans_, edit);
     if (!saved) {
         if (saved.error().kind == store::SaveError::Kind::BlankName) {
@@ -101,7 +53,7 @@ void Main::saveRecord() {
         throw std::runtime_error(saved.error().message);
     }
     if (saved->added) {
-        session_.makeNew();
+        session().makeNew();
         showRecords();
     }
     // Select the record just saved, by its key: two records may share a name, never a key.
@@ -126,11 +78,11 @@ void Main::onCancelClicked() {
         }
         if (list_.count() == 0) {
             // Nothing to show again: the new record's fields are emptied.
-            const bool wasReady = session_.ready();
-            session_.setReady(false);
+            const bool wasReady = session().ready();
+            session().setReady(false);
             clearFields();
-            saveFieldValues();
-            session_.setReady(wasReady);
+            editor_->rememberShown();
+            session().setReady(wasReady);
         }
         onListSelectionChanged();
     });
@@ -156,7 +108,7 @@ void Main::onDeleteClicked() {
     if (list_.count() == 0)
         return;
     guarded("deleting records", [this] { deleteRecords(); });
-    session_.setReady(true);
+    session().setReady(true);
 }
 
 void Main::deleteRecords() {
@@ -172,7 +124,7 @@ void Main::deleteRecords() {
                         : "Do you really want to delete this record?";
     if (prompts_.message({"Confirm Delete", question, Buttons::YesNo, Icon::Question}) != Answer::Yes)
         return;
-    session_.setReady(false);
+    session().setReady(false);
     setBusy(true);
     std::vector<std::string> keys;
     keys.reserve(rows.size());
@@ -187,7 +139,7 @@ void Main::deleteRecords() {
     }
     changeMode(EditMode::None);
     setRecordsListed(list_.count());
-    session_.setReady(true);
+    session().setReady(true);
     const int p = rows.back() - int(rows.size()) + 1;
     if (list_.count() > 0) {
         const int row = p < list_.count() ? p : list_.count() - 1;
@@ -200,10 +152,10 @@ void Main::deleteRecords() {
         showFields();
         onListSelectionChanged();
     } else {
-        session_.setReady(false);
+        session().setReady(false);
         clearFields();
-        saveFieldValues();
-        session_.setReady(true);
+        editor_->rememberShown();
+        session().setReady(true);
     }
     setBusy(false);
 }

@@ -1,54 +1,19 @@
 // The record list and the display of one record: showRecords, the list selection, showFields,
 // clearFields, removeDuplicateKeys and Select All.
-#include "app/main_fields.h"
 #include "app/main_window.h"
-#include "calc/units.h"
 #include "platform/qt_text.h"
 #include "store/record_rules.h"
-#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QScopedValueRollback>
-#include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 namespace rova::app {
 
-using platform::fromQString;
-using platform::toQString;
-
-namespace {
-
-// A stored "mm/dd/yyyy" date, or nothing when the text is empty or not a valid date.
-std::optional<std::chrono::year_month_day> storedDate(const std::string& text) {
-    unsigned m = 0, d = 0;
-    int y = 0;
-    char s1 = 0, s2 = 0;
-    int used = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%2u%c%2u%c%4d%n", &m, &s1, &d, &s2, &y, &used) != 5 ||
-        used != 10 || s1 != '/' || s2 != '/')
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok())
-        return std::nullopt;
-    return date;
-}
-
-void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
-    if (!entry)
-        return;
-    const int index = combo->findText(toQString(*entry));
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
-} // namespace
-
 void Main::showRecords() {
     setBusy(true);
-    const bool adding = session_.adding();
+    const bool adding = session().adding();
     {
         const QScopedValueRollback quiet(listSuppressed_, true);
         ui_->lstAll->hide();
@@ -101,8 +66,8 @@ void Main::onListSelectionChanged() {
             return;
         if (ui_->cmdNewSave->isVisible() && !ui_->lstAll->selectionModel()->hasSelection())
             return;
-        const bool wasReady = session_.ready();
-        session_.setReady(false);
+        const bool wasReady = session().ready();
+        session().setReady(false);
         int row = std::max(0, currentListRow());
         loans_.moveFirst();
         if (!loans_.findValue("Key", list_.keyAt(row))) {
@@ -118,69 +83,22 @@ void Main::onListSelectionChanged() {
             setRecordsListed(list_.count());
         }
         showFields();
-        saveFieldValues();
+        editor_->rememberShown();
         changeMode(EditMode::None);
-        session_.setReady(wasReady);
+        session().setReady(wasReady);
     });
 }
 
 void Main::showFields() {
-    clearFields();
+    editor_->clear();
     if (list_.count() == 0 || loans_.eof())
         return;
-    auto value = [this](const char* field) { return loans_.value(std::string_view(field)); };
-    auto setText = [](QLineEdit* edit, const std::string& text) { edit->setText(toQString(text)); };
-    session_.setIdentity({value("REC_ID"), value("STATUS"), value("Key")});
-    setText(formUi().txtName, value("Name"));
-    setText(formUi().txtPrice, value("Price"));
-    setText(formUi().txtDown, value("Down"));
-    selectEntry(formUi().cboDown, entryInParentheses(value("DownType"), calc::AmountType::items));
-    setText(formUi().txtAPR, value("APR"));
-    setText(formUi().txtLength, value("Length"));
-    selectEntry(formUi().cboLength, entryInParentheses(value("LengthType"), calc::LengthUnit::items));
-    setText(formUi().txtPmt, value("Pmt"));
-    selectEntry(formUi().cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
-    setText(formUi().txtBalloon, value("Balloon"));
-    formUi().dtDate0->setYmd(storedDate(value("Date")));
-    auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
-        setAdditional(field, toQString(text));
-    };
-    setAdditionalText(&AdditionalInputs::closing, value("Closing"));
-    setAdditionalText(&AdditionalInputs::closingType, closingTypeShown(value("ClosingType")));
-    using Typed = std::pair<QString AdditionalInputs::*, QString AdditionalInputs::*>; // type, amount
-    const std::pair<const char*, Typed> typed[] = {
-        {"Tax", {&AdditionalInputs::taxType, &AdditionalInputs::tax}},
-        {"Ins", {&AdditionalInputs::insuranceType, &AdditionalInputs::insurance}}};
-    for (const auto& [field, members] : typed) {
-        if (const auto split = splitTypedAmount(value(field))) {
-            setAdditionalText(members.first, split->type);
-            setAdditionalText(members.second, split->amount);
-        }
-    }
-    formUi().txtNote->setStoredText(toQString(value("Note")));
-    setAdditionalText(&AdditionalInputs::points, value("Points"));
-    selectEntry(formUi().cboAPR, value("USCAN"));
-    if (const auto split = splitTypedAmount(value("PMI"))) {
-        setAdditionalText(&AdditionalInputs::pmiType, split->type);
-        setAdditionalText(&AdditionalInputs::pmi, split->amount);
-    }
+    editor_->showRecord(loans_);
     changeMode(EditMode::None);
 }
 
 void Main::clearFields() {
-    for (QLineEdit* edit : {formUi().txtName, formUi().txtPrice, formUi().txtDown, formUi().txtPrin,
-                            formUi().txtLength, formUi().txtPmt, formUi().txtBalloon})
-        edit->clear();
-    // The additional amounts are emptied; their types stay as they were.
-    for (QString AdditionalInputs::*field :
-         {&AdditionalInputs::points, &AdditionalInputs::closing, &AdditionalInputs::tax,
-          &AdditionalInputs::insurance, &AdditionalInputs::pmi})
-        setAdditional(field, QString());
-    formUi().txtNote->setStoredText(QString());
-    formUi().dtDate0->clear();
-    for (QComboBox* combo : {formUi().cboDown, formUi().cboAPR, formUi().cboLength, formUi().cboPmt})
-        combo->setCurrentIndex(0);
-    session_.setIdentity(RecordIdentity{});
+    editor_->clear();
 }
 
 void Main::removeDuplicateKeys() {
