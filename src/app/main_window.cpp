@@ -24,6 +24,14 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
     ui_->setupUi(this);
     editor_ = std::make_unique<LoanEditor>(*ui_->loanForm, prompts_, this);
     connect(editor_.get(), &LoanEditor::editStarted, this, [this] { changeMode(EditMode::Edit); });
+    browser_ = std::make_unique<RecordBrowser>(
+        *ui_->lstAll, loans_, *editor_, prompts_,
+        RecordBrowser::Hooks{
+            [this](EditMode mode) { changeMode(mode); }, [this] { return ui_->cmdNewSave->isVisible(); },
+            [this](bool on) { setBusy(on); },
+            [this](const char* activity, const std::function<void()>& work) { guarded(activity, work); },
+            [this](int count) { setRecordsListed(count); }},
+        this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);
     setUpFields();
     setUpMenus();
@@ -35,7 +43,7 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
 Main::~Main() {
     panels_.reset();
     syncWatch_.stop();
-    ui_->lstAll->setModel(nullptr); // the list model goes before the view
+    browser_.reset(); // the list model goes before the view
 }
 
 void Main::guarded(const char* activity, const std::function<void()>& work) {
@@ -63,8 +71,6 @@ void Main::setUpFields() {
                               ui_->cmdAmort};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
-    ui_->lstAll->setModel(&list_);
-    ui_->lstAll->setUniformItemSizes(true); // one line of text each: no per-row measuring
 }
 
 void Main::setUpStatusBar() {
@@ -96,14 +102,13 @@ void Main::changeMode(EditMode mode) {
 }
 
 void Main::connectSignals() {
-    // Record list and editing.
-    connect(ui_->lstAll->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onListSelectionChanged(); });
-    connect(ui_->cmdNew, &QPushButton::clicked, this, &Main::onNewClicked);
-    connect(ui_->cmdNewSave, &QPushButton::clicked, this, &Main::onSaveClicked);
-    connect(ui_->cmdNewCancel, &QPushButton::clicked, this, &Main::onCancelClicked);
-    connect(ui_->cmdDupe, &QPushButton::clicked, this, &Main::onDuplicateClicked);
-    connect(ui_->cmdDelete, &QPushButton::clicked, this, &Main::onDeleteClicked);
+    // The commands on the list's records.
+    RecordBrowser* const records = browser_.get();
+    connect(ui_->cmdNew, &QPushButton::clicked, records, &RecordBrowser::onNewClicked);
+    connect(ui_->cmdNewSave, &QPushButton::clicked, records, &RecordBrowser::onSaveClicked);
+    connect(ui_->cmdNewCancel, &QPushButton::clicked, records, &RecordBrowser::onCancelClicked);
+    connect(ui_->cmdDupe, &QPushButton::clicked, records, &RecordBrowser::onDuplicateClicked);
+    connect(ui_->cmdDelete, &QPushButton::clicked, records, &RecordBrowser::onDeleteClicked);
 }
 
 } // namespace rova::app

@@ -4,13 +4,11 @@
 //
 // The implementation is split by concern:
 //   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels, the
-//                      fields are LoanForm, the shown loan's edit and its calculations LoanEditor)
+//                      fields are LoanForm, the shown loan's edit and its calculations LoanEditor,
+//                      the list and the commands on its records RecordBrowser)
 //   main_startup.cpp   the start sequence
 //   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files (the messages
 //                      and questions about saving are SaveQuestions)
-//   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
-//                      Select All
-//   record_editing.cpp New, Save, Cancel, Duplicate, Delete
 //   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
 //   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
@@ -18,7 +16,7 @@
 #include "app/edit_session.h"
 #include "app/loan_editor.h"
 #include "app/main_fields.h"
-#include "app/record_list_model.h"
+#include "app/record_browser.h"
 #include "app/save_questions.h"
 #include "app/status_panels.h"
 #include "app/sync_watch.h"
@@ -72,22 +70,15 @@ public:
     // tables, the list, the first record and the password. Nothing is written when it ends early.
     StartResult start();
 
-    // --- The record list and the fields.
-    void showRecords();
-    void onListSelectionChanged();
-    void showFields();
-    void clearFields();
-    void removeDuplicateKeys();
-    void onSelectAllTriggered();
+    // --- The record list and the commands on its records (RecordBrowser).
+    RecordBrowser& records() { return *browser_; }
+    void showRecords() { browser_->showRecords(); }
+    void onSelectAllTriggered() { browser_->selectAll(); }
+    void onDeleteClicked() { browser_->onDeleteClicked(); }
 
     // --- Editing.
     // Add or Edit shows Save and Cancel and locks the list; None ends editing.
     void changeMode(EditMode mode);
-    void onNewClicked();
-    void onSaveClicked();
-    void onCancelClicked();
-    void onDuplicateClicked();
-    void onDeleteClicked();
     // Edit > Copy Record to Clipboard: the shown record as text on the clipboard.
     void onCopyRecordTriggered();
 
@@ -151,14 +142,6 @@ private:
 
     EditSession& session() { return editor_->session(); }
 
-    // The list and the fields (record_list.cpp).
-    int currentListRow() const;
-    void setCurrentListRow(int row, QItemSelectionModel::SelectionFlags command);
-
-    // Editing (record_editing.cpp).
-    void saveRecord();
-    void deleteRecords();
-
     // Menus (main_menus.cpp).
     void onPreferencesTriggered();
     void onPasswordTriggered();
@@ -189,7 +172,6 @@ private:
     std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
 
-    RecordListModel list_;  // the shown records, in key order
     store::CdbTable loans_; // loans
     store::CdbTable prefs_; // preferences
 
@@ -197,17 +179,15 @@ private:
     SaveQuestions saveQuestions_;
     std::unique_ptr<StatusPanels> panels_;
 
-    std::unique_ptr<LoanEditor> editor_; // the shown loan: its fields, edit and calculations
-    bool listSuppressed_ = false;
+    std::unique_ptr<LoanEditor> editor_;     // the shown loan: its fields, edit and calculations
+    std::unique_ptr<RecordBrowser> browser_; // the list and the commands on its records
     bool hotsyncDetected_ = false;
     bool restoreDone_ = false;
     bool retrievedFromHandheld_ = false;
-    bool copying_ = false;
     bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
     bool closed_ = false;       // the shut-down sequence has run
     bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
     int busy_ = 0;
-    std::string recordFilter_ = store::kRecordFilter;
     std::string password_;
     std::string backupFolder_;
     platform::UrlOpener urlOpener_ = platform::desktopOpenUrl;
