@@ -317,6 +317,8 @@ std::vector<std::string> PageRenderer::pageText(int page) const {
         }
         lines.back() += platform::fromQString(item.text);
     }
+    if (!layout_->footer.isEmpty())
+        lines.push_back(footerForPage(platform::fromQString(layout_->footer), page));
     return lines;
 }
 

@@ -38,7 +38,8 @@ public:
     // own margins are allowed for, so the document's margins are the only ones.
     void print(QPainter& painter, QPagedPaintDevice& device, int first = 1, int last = 0) const;
 
-    // The text lines drawn on a page, top to bottom (for tests and for text extraction checks).
+    // The text lines drawn on a page, top to bottom, cells of a row joined by "|", blank lines left out,
+    // the footer last (for tests and for text extraction checks).
     std::vector<std::string> pageText(int page) const;
 
 private:
