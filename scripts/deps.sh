@@ -5,7 +5,7 @@
 #   deps.sh --run     only what the built program needs to run (Qt's runtime libraries, xcb, fonts)
 set -euo pipefail
 run_packages=(
-    libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libxcb1
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libxcb1
     fonts-liberation2
 )
 build_packages=(
