@@ -236,11 +236,32 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!line.arguments.empty())
         return usageError(err, "amortize", "unexpected argument '" + line.arguments.front() + "'");
 
-    const Result<Amortization, int> built = buildAmortization(line, today, err);
-    if (!built)
-        return built.error();
-    const calc::AmortTable& table = built->table;
-    const calc::AmortInputs& inputs = built->inputs;
+    LoanFields fields = line.fields;
+    LoanTerms terms;
+    LoanEngine engine(fields, terms);
+    enterFields(engine, line);
+    // The amortization window's opening steps: every reader, the loan amount, the unit factors.
+    if (const auto read = engine.readAmortizationTerms(); !read)
+        return refused(err, read.error());
+    engine.computeLoanAmount();
+    engine.readLengthUnit();
+    engine.readFrequency();
+
+    calc::AmortInputs inputs;
+    inputs.startDate = line.start;
+    inputs.today = today;
+    inputs.lengthUnit = fields.cboLength;
+    inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(fields.cboPmt);
+    const std::array<std::string, 4> columns =
+        line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
+    for (std::size_t j = 0; j < 4; ++j)
+        inputs.columns[j] = columns[j];
+
+    const calc::AmortTable table = calc::buildAmortTable(terms, inputs);
+    if (!table.ok()) {
+        err << failureMessage(*table.failure);
+        return 1;
+    }
 
     std::string text;
     text.reserve(64 * (table.rows.size() + 1));
