@@ -234,6 +234,31 @@ PageRenderer::Layout::Layout(const ReportDocument& document)
     }
 }
 
+// Millimetres are exact for the paper sizes of both families (A4 is 210 x 297 mm, Letter 215.9 x 279.4);
+// Qt's points are rounded to whole points.
+constexpr double kTwipsPerMm = kTwipsPerInch / 25.4;
+
+PageGeometry pageGeometryOf(const QPageLayout& layout) {
+    const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const auto twips = [](double mm) { return static_cast<int>(std::lround(mm * kTwipsPerMm)); };
+    return PageGeometry{twips(paper.width()),   twips(paper.height()), twips(margins.left()),
+                        twips(margins.right()), twips(margins.top()),  twips(margins.bottom())};
+}
+
+QPageLayout pageLayoutOf(const PageGeometry& page) {
+    const bool landscape = page.width > page.height;
+    const auto mm = [](int twips) { return twips / kTwipsPerMm; };
+    // The page size is named portrait; the orientation turns it.
+    const QSizeF portrait =
+        landscape ? QSizeF(mm(page.height), mm(page.width)) : QSizeF(mm(page.width), mm(page.height));
+    const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(
+        size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(mm(page.marginLeft), mm(page.marginTop), mm(page.marginRight), mm(page.marginBottom)),
+        QPageLayout::Millimeter);
+}
+
 PageRenderer::PageRenderer(const ReportDocument& document) : layout_(std::make_unique<Layout>(document)) {}
 PageRenderer::~PageRenderer() = default;
 PageRenderer::PageRenderer(PageRenderer&&) noexcept = default;

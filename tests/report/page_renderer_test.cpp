@@ -151,5 +151,17 @@ TEST_F(PageRendererTest, WideWordsAreBrokenAndTextIsCentredOrAligned) {
     EXPECT_GT(renderer.pageText(1).size(), 1u);
 }
 
+TEST_F(PageRendererTest, PageLayoutsConvertToTwipsAndBack) {
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1),
+                             QPageLayout::Inch);
+    EXPECT_EQ(pageGeometryOf(letter), (PageGeometry{12240, 15840, 1440, 1440, 1440, 1440}));
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 10, 15, 25),
+                         QPageLayout::Millimeter);
+    const PageGeometry wide = pageGeometryOf(a4);
+    EXPECT_EQ(wide, (PageGeometry{16838, 11906, 1134, 850, 567, 1417}));
+    EXPECT_EQ(pageGeometryOf(pageLayoutOf(wide)), wide);
+    EXPECT_EQ(pageLayoutOf(wide).pageSize().id(), QPageSize::A4);
+}
+
 } // namespace
 } // namespace rova::report::test
