@@ -16,7 +16,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix
-    xvfb xauth xdotool
+    xvfb xauth xdotool poppler-utils
     dpkg-dev desktop-file-utils appstream
 )
 case "${1:-}" in

@@ -163,5 +163,38 @@ TEST_F(PageRendererTest, PageLayoutsConvertToTwipsAndBack) {
     EXPECT_EQ(pageLayoutOf(wide).pageSize().id(), QPageSize::A4);
 }
 
+#ifdef TALLYRATE_PDFTOTEXT
+// A PDF reader takes the text out of the pages in reading order: row by row, cell by cell.
+TEST_F(PageRendererTest, PdfTextIsExtractedInReadingOrder) {
+    const ReportDocument doc = listOf(100, {"Name", "Sales Price", "Rate (APR)", "Note"});
+    rova::test::TempDir dir;
+    const auto pdf = dir.path() / "list.pdf";
+    rova::test::writeFile(pdf, pdfBytes(doc));
+    const std::string command = std::string(TALLYRATE_PDFTOTEXT) + " -raw '" + pdf.string() + "' -";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+
+    std::size_t from = text.find("Tallyrate List Report\n");
+    ASSERT_NE(from, std::string::npos);
+    for (int record = 1; record <= 100; ++record) {
+        char line[80];
+        std::snprintf(line, sizeof line, "\nLoan %05d %d 6.5 Scenario %d\n", record, 100000 + record, record);
+        const std::size_t found = text.find(line, from);
+        ASSERT_NE(found, std::string::npos) << line;
+        from = found;
+    }
+    std::size_t headers = 0;
+    for (std::size_t at = text.find("Name Sales Price Rate (APR) Note\n"); at != std::string::npos;
+         at = text.find("Name Sales Price Rate (APR) Note\n", at + 1))
+        ++headers;
+    EXPECT_EQ(static_cast<int>(headers), PageRenderer(doc).pageCount());
+}
+#endif
+
 } // namespace
 } // namespace rova::report::test
