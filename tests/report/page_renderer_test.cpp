@@ -5,6 +5,7 @@
 #include "report/page_renderer.h"
 #include "report/pdf_writer.h"
 #include "report/report_builder.h"
+#include "report/report_clock.h"
 #include "report_fixture.h"
 
 #include <QFile>
@@ -161,6 +162,13 @@ TEST_F(PageRendererTest, PageLayoutsConvertToTwipsAndBack) {
     EXPECT_EQ(wide, (PageGeometry{16838, 11906, 1134, 850, 567, 1417}));
     EXPECT_EQ(pageGeometryOf(pageLayoutOf(wide)), wide);
     EXPECT_EQ(pageLayoutOf(wide).pageSize().id(), QPageSize::A4);
+}
+
+TEST(ReportClock, PrintTimeIsTheShortDateWithTheFullYearAndTheTimeWithSeconds) {
+    const QDateTime when(QDate(2026, 12, 3), QTime(9, 5, 7));
+    EXPECT_EQ(generalDateTime(when, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "12/3/2026 9:05:07 AM");
+    EXPECT_EQ(generalDateTime(when, QLocale(QLocale::German, QLocale::Germany)), "03.12.2026 09:05:07");
 }
 
 #ifdef TALLYRATE_PDFTOTEXT
