@@ -138,6 +138,39 @@ TEST_F(PageRendererTest, NewPageAndTheFooterNumberEachPage) {
     EXPECT_FALSE(inkIn(0, 70));   // nothing in the top margin
 }
 
+// The horizontal rules drawn across a table: runs of image rows mostly dark between the margins.
+int rulesOn(const PageRenderer& renderer) {
+    QImage image(850, 1100, QImage::Format_RGB32); // Letter at 100 dpi
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.drawPage(painter, 1, QRectF(0, 0, 850, 1100));
+    painter.end();
+    int rules = 0;
+    bool inRule = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 100; x < 750; ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+        const bool rule = dark > 600;
+        rules += rule && !inRule;
+        inRule = rule;
+    }
+    return rules;
+}
+
+TEST_F(PageRendererTest, RowRulesDrawALineBeneathEveryRowPlainTablesOnlyUnderTheHeader) {
+    for (const bool underline : {false, true}) {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.setTableBorder(underline ? TableBorder::RowRules : TableBorder::Plain);
+        const std::vector<std::string> row = {"Jones", "99000"};
+        for (int i = 0; i < 3; ++i)
+            doc.tableRow("<4680|>4680~", "Name|Price~", row);
+        doc.endDocument();
+        EXPECT_EQ(rulesOn(PageRenderer(doc)), underline ? 4 : 1) << underline;
+    }
+}
+
 TEST_F(PageRendererTest, WideWordsAreBrokenAndTextIsCentredOrAligned) {
     ReportDocument doc;
     doc.startDocument();
