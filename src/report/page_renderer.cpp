@@ -82,7 +82,12 @@ struct PageRenderer::Layout {
         return sum;
     }
     double top() const { return page.marginTop; }
-    double bottom() const { return page.height - page.marginBottom; }
+    // The end of the text area: the bottom margin, which holds the footer; a margin too narrow for
+    // the footer line gives the text area up to where the footer fits.
+    double bottom() const {
+        const double footerRoom = footer.isEmpty() ? 0 : 2 * lineHeight;
+        return page.height - std::max(static_cast<double>(page.marginBottom), footerRoom);
+    }
     double left() const { return page.marginLeft; }
     double usable() const { return page.usableWidth(); }
 
@@ -317,8 +322,7 @@ void PageRenderer::drawPage(QPainter& painter, int page, const QRectF& paperRect
     if (!l.footer.isEmpty()) {
         const QString text = platform::toQString(footerForPage(platform::fromQString(l.footer), page));
         const QStringList shown = text.split(QLatin1Char('|'));
-        const double baseline = std::min(l.bottom() + l.lineHeight, l.page.height - l.lineHeight / 2) +
-                                l.regularMetrics.ascent() / 2;
+        const double baseline = l.bottom() + l.lineHeight / 2 + l.regularMetrics.ascent();
         painter.setFont(l.regular);
         for (qsizetype i = 0; i < shown.size() && i < 3; ++i) {
             const double advance = l.width(shown[i], false);

@@ -171,6 +171,40 @@ TEST_F(PageRendererTest, RowRulesDrawALineBeneathEveryRowPlainTablesOnlyUnderThe
     }
 }
 
+TEST_F(PageRendererTest, ANarrowBottomMarginStillLeavesTheFooterItsLine) {
+    ReportDocument doc(PageGeometry{.marginTop = 0, .marginBottom = 0});
+    doc.startDocument();
+    doc.setFooter("left|centre|right");
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line\r\n";
+    doc.paragraph(text);
+    doc.endDocument();
+    const PageRenderer renderer(doc);
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.drawPage(painter, 1, QRectF(0, 0, 612, 792));
+    painter.end();
+    // The last text line and the footer apart, the footer inside the paper: a blank band between them
+    // and blank paper below the footer.
+    const auto blankRow = [&image](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(blankRow(image.height() - 1));
+    int lastInk = image.height() - 1;
+    while (lastInk > 0 && blankRow(lastInk))
+        --lastInk;
+    int gap = lastInk;
+    while (gap > 0 && !blankRow(gap))
+        --gap;
+    EXPECT_GT(gap, 700); // the footer is a line of its own near the foot
+    EXPECT_EQ(renderer.pageText(1).back(), "left|centre|right");
+}
+
 TEST_F(PageRendererTest, WideWordsAreBrokenAndTextIsCentredOrAligned) {
     ReportDocument doc;
     doc.startDocument();
