@@ -134,6 +134,13 @@ std::string_view AmortRow::cell(int c) const {
     return std::string_view(cells).substr(begin, end - begin);
 }
 
+std::array<std::string, 6> AmortRow::cellTexts() const {
+    std::array<std::string, 6> texts;
+    for (int c = 0; c < 6; ++c)
+        texts[static_cast<std::size_t>(c)] = cell(c);
+    return texts;
+}
+
 std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs) {
     std::array<std::string, 6> cells;
     cells[0] = "Pmt #";
@@ -151,11 +158,8 @@ AmortCells amortCells(const AmortTable& table, const AmortInputs& inputs) {
     AmortCells out;
     out.heading = amortHeaderCells(inputs);
     out.rows.reserve(table.rows.size());
-    for (const AmortRow& row : table.rows) {
-        std::array<std::string, 6>& cells = out.rows.emplace_back();
-        for (int c = 0; c < 6; ++c)
-            cells[static_cast<std::size_t>(c)] = row.cell(c);
-    }
+    for (const AmortRow& row : table.rows)
+        out.rows.push_back(row.cellTexts());
     out.failure = table.failure;
     return out;
 }

@@ -51,6 +51,8 @@ struct AmortRow {
     std::string_view cell(int c) const;
     std::string_view dateText() const { return cell(1); }
     std::string_view columnText(int j) const { return cell(2 + j); }
+    // The six cells as texts of their own.
+    std::array<std::string, 6> cellTexts() const;
 };
 
 // What the schedule is built from besides the loan terms.
