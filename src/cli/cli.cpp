@@ -5,6 +5,7 @@
 #include "calc/loan_engine.h"
 #include "calc/units.h"
 #include "data_commands.h"
+#include "exchange/amort_export.h"
 #include "exchange_commands.h"
 #include "options.h"
 #include "report_commands.h"
@@ -257,27 +258,12 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (std::size_t j = 0; j < 4; ++j)
         inputs.columns[j] = columns[j];
 
-    const calc::AmortTable table = calc::buildAmortTable(terms, inputs);
-    if (!table.ok()) {
-        err << failureMessage(*table.failure);
+    const calc::AmortCells cells = calc::amortCells(terms, inputs);
+    if (cells.failure) {
+        err << failureMessage(*cells.failure);
         return 1;
     }
-
-    std::string text;
-    text.reserve(64 * (table.rows.size() + 1));
-    for (const std::string& cell : calc::amortHeaderCells(inputs)) {
-        text += cell;
-        text += line.delimiter;
-    }
-    text += "\r\n";
-    for (const calc::AmortRow& row : table.rows) {
-        for (int c = 0; c < 6; ++c) {
-            text += row.cell(c);
-            text += line.delimiter;
-        }
-        text += "\r\n";
-    }
-    out << text;
+    out << exchange::amortExportBytes(cells, line.delimiter);
     return 0;
 }
 
