@@ -13,7 +13,6 @@
 #include "platform/settings_stores.h"
 #include "platform/shell_helpers.h"
 #include "support/text_encoding.h"
-#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QClipboard>
@@ -25,9 +24,9 @@ namespace rova::app {
 void Main::setUpMenus() {
     connect(ui_->mnuSaveAll, &QAction::triggered, this, &Main::onSaveAllTriggered);
     connect(ui_->mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui_->mnuSelectAll, &QAction::triggered, this, &Main::onSelectAllTriggered);
-    connect(ui_->mnuAddNew, &QAction::triggered, this, &Main::onNewClicked);
-    connect(ui_->mnuDupe, &QAction::triggered, this, &Main::onDuplicateClicked);
+    connect(ui_->mnuSelectAll, &QAction::triggered, browser_.get(), &RecordBrowser::selectAll);
+    connect(ui_->mnuAddNew, &QAction::triggered, browser_.get(), &RecordBrowser::onNewClicked);
+    connect(ui_->mnuDupe, &QAction::triggered, browser_.get(), &RecordBrowser::onDuplicateClicked);
     connect(ui_->mnuCopy, &QAction::triggered, this, &Main::onCopyRecordTriggered);
     connect(ui_->mnuPreferences, &QAction::triggered, this, &Main::onPreferencesTriggered);
     connect(ui_->mnuPassword, &QAction::triggered, this, &Main::onPasswordTriggered);
@@ -53,8 +52,7 @@ void Main::onCopyRecordTriggered() {
         QClipboard* const clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(platform::toQString(*text));
-        (void)prompts_.message(
-            exchange::copyCompleteMessage(platform::fromQString(formUi().txtName->text())));
+        (void)prompts_.message(exchange::copyCompleteMessage(platform::fromQString(editor_->shownName())));
     });
 }
 
