@@ -46,7 +46,8 @@ const char* const kImportHelp =
     "Usage: tallyrate-cli import FILE --fields ASSIGNMENTS [options]\n"
     "\n"
     "Add one new loan scenario per line of a comma- or tab-delimited text file and save the data\n"
-    "files as the program's Save All does; prints the number of records imported. Names already in use are numbered; values are cut to their fields' widths. A file\n"
+    "files as the program's Save All does; prints the number of records imported. Names already in use are "
+    "numbered; values are cut to their fields' widths. A file\n"
     "in UTF-8 (with or without a byte-order mark) is read as UTF-8, any other as Windows-1252.\n"
     "A line that cannot be read stops the import, and then nothing is saved.\n"
     "\n"
@@ -316,6 +317,11 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // Both tables as the program holds them, the loans in the list's order, so that the save writes them
     // in the order Save All does.
     store::DataService data(*folder, writer);
+    // The folder is held from the reading to the writing, so that no other writer's change is lost.
+    if (const Status locked = data.lockFolder(); !locked) {
+        err << "tallyrate-cli: " << locked.error() << '\n';
+        return 1;
+    }
     auto tables = data.loadTables(catalogue.loanFields(), store::PrefsCleaning::InMemory);
     if (!tables) {
         reportLoadFailure(tables.error(), err);
