@@ -52,7 +52,7 @@ void Main::onPrintTriggered() {
             throw std::runtime_error("The settings file is not open.");
         std::vector<std::string> keys;
         for (int row : browser_->selectedRows())
-            keys.push_back(browser_->model().keyAt(row));
+            keys.emplace_back(browser_->model().keyAt(row));
         printing_.printRecords(this, *ini_, loans_, std::move(keys));
     });
 }
