@@ -44,9 +44,9 @@ void RecordBrowser::showRecords() {
         (void)loans_.setFilter(recordFilter_);
         (void)loans_.setSort("Key ASC, Name ASC");
         hooks_.setRecordsListed(int(loans_.recordCount()));
-        RecordListModel::Rows rows;
-        // Names and keys hold about 32 bytes together: one reservation covers most lists.
-        rows.reserve(loans_.recordCount(), loans_.recordCount() * 32);
+        RecordListModel::Rows rows = list_.takeSpareRows();
+        // A name and its key hold at most 64 bytes together: one reservation covers the list.
+        rows.reserve(loans_.recordCount(), loans_.recordCount() * 64);
         const auto name = loans_.fieldIndex("Name");
         const auto key = loans_.fieldIndex("Key");
         for (loans_.moveFirst(); !loans_.eof(); loans_.moveNext())

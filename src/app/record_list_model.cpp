@@ -44,10 +44,17 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+RecordListModel::Rows RecordListModel::takeSpareRows() {
+    Rows rows = std::move(spare_);
+    rows.clear();
+    return rows;
+}
+
 void RecordListModel::setRows(Rows rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    std::swap(rows_, rows);
     endResetModel();
+    spare_ = std::move(rows);
 }
 
 int RecordListModel::rowOfKey(std::string_view key) const {

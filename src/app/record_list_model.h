@@ -25,6 +25,10 @@ public:
         void reserve(std::size_t rows, std::size_t textBytes);
         // name and key are engine text (Windows-1252).
         void add(std::string_view name, std::string_view key);
+        void clear() {
+            text_.clear();
+            rows_.clear();
+        }
 
     private:
         friend class RecordListModel;
@@ -42,6 +46,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // Empty rows to build the next list in: the memory of the list shown before the current one, so
+    // that refilling a long list touches no new pages.
+    Rows takeSpareRows();
     // Replaces every row.
     void setRows(Rows rows);
     int count() const { return int(rows_.rows_.size()); }
@@ -55,6 +62,7 @@ public:
 
 private:
     Rows rows_;
+    Rows spare_;
 };
 
 } // namespace rova::app
