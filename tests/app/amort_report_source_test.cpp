@@ -65,19 +65,19 @@ protected:
 // 200000 with 20 % down at 6 % over 30 years from 07/14/2010, with tax, insurance and PMI.
 calc::LoanFields mortgage() {
     calc::LoanFields f;
-    f.txtPrice = "200000";
-    f.txtDown = "20";
-    f.cboDown = "%";
-    f.txtAPR = "6";
-    f.txtLength = "30";
-    f.txtPmt = "1309.28";
-    f.txtTax = "1.2";
-    f.txtTaxType = "%";
-    f.txtIns = "1200";
-    f.txtPMI = "600";
-    f.txtPoints = "1";
-    f.txtClosing = "3000";
-    f.dtDate0 = 2010y / July / 14d;
+    f.price = "200000";
+    f.down = "20";
+    f.downType = "%";
+    f.rate = "6";
+    f.length = "30";
+    f.payment = "1309.28";
+    f.tax = "1.2";
+    f.taxType = "%";
+    f.insurance = "1200";
+    f.pmi = "600";
+    f.points = "1";
+    f.closing = "3000";
+    f.startDate = 2010y / July / 14d;
     return f;
 }
 
@@ -117,8 +117,8 @@ TEST_F(AmortReportSource, ReportsWhatTheWindowShows) {
 
 TEST_F(AmortReportSource, AHiddenDateListGivesAnEmptyDateStyle) {
     calc::LoanFields f = mortgage();
-    f.cboPmt = "weekly";
-    f.txtPmt = "300";
+    f.paymentFrequency = "weekly";
+    f.payment = "300";
     const report::AmortReport a = reportOf(f);
     EXPECT_EQ(a.dateStyle, "");
     EXPECT_EQ(report::amortTableHeader(a), "Pmt #||Prin|Int|Tot Prin|Tot Int~");
