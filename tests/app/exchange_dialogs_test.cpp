@@ -9,12 +9,15 @@
 #include "support/ini_file.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace rova::test {
@@ -466,6 +469,85 @@ TEST_F(ExchangeDialogs, ALineThatCannotBeReadStopsTheImportKeepingTheRecordsBefo
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(names(), std::vector<std::string>{"Adams"});
     EXPECT_EQ(dialog.imported(), 1u);
+}
+
+// --- The main window's menu commands.
+
+class MainExchange : public MainFixture {
+protected:
+    void startWith(const std::vector<LoanRec>& records) {
+        writeLoans(records);
+        ASSERT_EQ(start(), app::Main::StartResult::Running);
+        prompts.messages.clear();
+    }
+};
+
+TEST_F(MainExchange, ExportNeedsASelectionAndShowsTheCurrentRecordAgainAfterwards) {
+    startWith({{"0x00A10001", "0x0000", "Adams"},
+               {"0x00A10002", "0x0000", "Baker"},
+               {"0x00A10003", "0x0000", "Clark"}});
+    list()->selectionModel()->clearSelection();
+    find<QAction>("mnuExport")->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].title, "Unable to Export");
+    EXPECT_EQ(prompts.messages[0].text,
+              "No records were selected.  Please select one or more records to export.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog opened";
+
+    // Clark and Adams selected, Adams the current entry: the export writes them in list order.
+    select(2);
+    select(0, QItemSelectionModel::Select);
+    const auto out = dir / "selected.csv";
+    QString caption;
+    onNextModal([&](QWidget* dialog) {
+        caption = child<QRadioButton>(dialog, "optRecords_1")->text();
+        child<QRadioButton>(dialog, "optRecords_1")->setChecked(true);
+        prompts.choosePath(out);
+        clickIn(dialog, "cmdGetDir");
+        choose(dialog, {"Name"});
+        clickIn(dialog, "cmdExport");
+    });
+    find<QAction>("mnuExport")->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Export 2 Selected Records"));
+    EXPECT_EQ(readFile(out), "Name,\r\nAdams,\r\nClark,\r\n");
+    EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(text("txtName"), QStringLiteral("Adams"));
+    // The table's cursor is back on the shown record, so a copy takes that one.
+    find<QAction>("mnuCopy")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Tallyrate: Adams\r\n")));
+}
+
+TEST_F(MainExchange, ImportListsTheNewRecordsUnderUniqueNamesAndSavesThem) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    writeFile(dir / "in.csv", "Smith,5\r\nJones,6\r\n");
+    onNextModal([&](QWidget* dialog) {
+        prompts.choosePath(dir / "in.csv");
+        clickIn(dialog, "cmdFileName");
+        choose(dialog, {"Name", "Sales Price"});
+        clickIn(dialog, "cmdImport");
+    });
+    find<QAction>("mnuImport")->trigger();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Import Complete"});
+    EXPECT_EQ(listed(),
+              (QStringList{QStringLiteral("Jones"), QStringLiteral("Smith"), QStringLiteral("Smith #2")}));
+    EXPECT_EQ(find<QLabel>("panelRecords")->text(), QStringLiteral("Records Listed: 3"));
+    // On disk at once, as new records of the PC.
+    const std::vector<std::string> lines = recordLines(loanFile());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.starts_with("0x00000000,0x0008,\"smith #2\",\"Smith #2\",\"5\"");
+                           }),
+              lines.end());
+
+    // While a record is being edited, import and export wait.
+    type("txtPrice", QStringLiteral("1"));
+    ASSERT_TRUE(editing());
+    EXPECT_FALSE(find<QAction>("mnuImport")->isEnabled());
+    EXPECT_FALSE(find<QAction>("mnuExport")->isEnabled());
+    click("cmdNewCancel");
+    EXPECT_TRUE(find<QAction>("mnuImport")->isEnabled());
+    EXPECT_TRUE(find<QAction>("mnuExport")->isEnabled());
 }
 
 } // namespace
