@@ -328,6 +328,11 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // Both tables as the program holds them, the loans in the list's order, so that the save writes them
     // in the order Save All does.
     store::DataService data(*folder, writer);
+    // The folder is held from the reading to the writing, so that no other writer's change is lost.
+    if (const Status locked = data.lockFolder(); !locked) {
+        err << "tallyrate-cli: " << locked.error() << '\n';
+        return 1;
+    }
     auto tables = data.loadTables(catalogue.loanFields(), store::PrefsCleaning::InMemory);
     if (!tables) {
         reportLoadFailure(tables.error(), err);

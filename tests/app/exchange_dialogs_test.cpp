@@ -8,8 +8,10 @@
 #include "support/error_report.h"
 #include "support/ini_file.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +195,68 @@ TEST_F(ExchangeDialogs, FieldListsAddRemoveAllNoneAndMove) {
 }
 
 // --- Export.
+
+TEST_F(ExchangeDialogs, FormsCarryTheirCaptions) {
+    const std::vector<std::pair<const char*, const char*>> shared = {{"lblFields_0", "Available Fields:"},
+                                                                     {"cmdAdd_0", "A&dd >>"},
+                                                                     {"cmdAdd_1", "<< &Remove"},
+                                                                     {"cmdAdd_2", "&All >>"},
+                                                                     {"cmdAdd_3", "<< &None"},
+                                                                     {"lblMove", "Move"},
+                                                                     {"lblDelim", "Field Delimiter:"},
+                                                                     {"optDL_0", "Comma"},
+                                                                     {"optDL_1", "Tab"},
+                                                                     {"cmdCancel", "&Cancel"},
+                                                                     {"lblNum", "none"}};
+    const std::vector<std::pair<const char*, const char*>> exportOnly = {
+        {"fraRecords", "Records to Export"},
+        {"optRecords_0", "Export ALL Records"},
+        {"fraFormat", "Export File Format"},
+        {"optDL_2", "Custom"},
+        {"lblFields_1", "Field Order In File to Export:"},
+        {"fraFile", "Select directory and filename for exported file"},
+        {"cmdGetDir", "Select File..."},
+        {"lblFilenameCaption", "Filename:"},
+        {"cmdExport", "&Export"},
+        {"lblNumCaption", "Records Exported:"}};
+    const std::vector<std::pair<const char*, const char*>> importOnly = {
+        {"fraFile", "Import File Name"},
+        {"cmdFileName", "Select File..."},
+        {"lblFileCaption", "Filename:"},
+        {"lblFile", "No file selected"},
+        {"chkHeader", "First row is header information, do not import"},
+        {"lblSampleCaption", "Sample Line:"},
+        {"lblSample", "No file selected"},
+        {"fraFormat", "Import File Format"},
+        {"lblFields_1", "Field Order In File to Import:"},
+        {"cmdImport", "&Import"},
+        {"lblNumCaption", "Records Imported:"}};
+    // The caption a control shows: a frame's title, a button's or label's text.
+    const auto caption = [](QWidget* dialog, const char* name) {
+        QWidget* widget = child<QWidget>(dialog, name);
+        if (auto* frame = qobject_cast<QGroupBox*>(widget))
+            return frame->title();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return label->text();
+        return QString();
+    };
+    ExportDialog exporting(context(), {});
+    ImportDialog importing(context());
+    for (QWidget* dialog : {static_cast<QWidget*>(&exporting), static_cast<QWidget*>(&importing)}) {
+        for (const auto& [name, text] : dialog == &exporting ? exportOnly : importOnly)
+            EXPECT_EQ(caption(dialog, name), QString::fromLatin1(text)) << name;
+        for (const auto& [name, text] : shared)
+            EXPECT_EQ(caption(dialog, name), QString::fromLatin1(text)) << name;
+        for (const char* list : {"lstFields_0", "lstFields_1"})
+            EXPECT_EQ(child<QListWidget>(dialog, list)->selectionMode(),
+                      QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(child<QListWidget>(dialog, "lstFields_1")->toolTip(),
+                  QStringLiteral("Hold CTRL to select more than one field"));
+        EXPECT_TRUE(dialog->isModal());
+    }
+}
 
 TEST_F(ExchangeDialogs, ExportRemembersItsChoicesAndReopensWithThem) {
     addLoans({{"0x00A10001", "0x0000", "Adams"}, {"0x00A10002", "0x0000", "Baker"}});
