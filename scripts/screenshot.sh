@@ -76,6 +76,19 @@ dialog=$(wait_window "About Tallyrate Rova")
 grab "$dialog" about
 xdotool key Escape
 
+# Export and import: the first scenario is selected, so the export opens.
+xdotool windowfocus --sync "$main" key ctrl+e
+dialog=$(wait_window "Export Data")
+# Every field chosen, in the catalogue's order.
+xdotool key --delay 120 alt+a
+grab "$dialog" export-data
+xdotool key Escape
+xdotool windowfocus --sync "$main" key ctrl+i
+dialog=$(wait_window "Import Data")
+xdotool key --delay 120 alt+a
+grab "$dialog" import-data
+xdotool key Escape
+
 # A password: set here, asked for at the next start.
 xdotool windowfocus --sync "$main" key --delay 120 alt+f Right p
 dialog=$(wait_window "Change Password...")
