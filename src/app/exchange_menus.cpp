@@ -34,7 +34,7 @@ void Main::onExportTriggered() {
         std::vector<std::string> keys;
         keys.reserve(rows.size());
         for (const int row : rows)
-            keys.push_back(browser_->model().keyAt(row));
+            keys.emplace_back(browser_->model().keyAt(row));
         ExportDialog dialog(exchangeContext(), std::move(keys), this);
         dialog.exec();
         // The selection stays as it was; the current entry's record is shown from the table again.
