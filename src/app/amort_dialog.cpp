@@ -107,7 +107,11 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
         dialog.setLoan(fields, terms);
 
         status = "5";
-        dialog.showOverview();
+        dialog.showPaymentDetails();
+        status = "6"; // the down payment in currency, then the escrow months and the fees
+        const calc::ClosingEstimate closing = dialog.closingEstimate();
+        status = "8";
+        dialog.showClosingEstimate(closing);
 
         status = "9";
         dialog.buildTable();
@@ -150,7 +154,7 @@ void AmortDialog::setLoan(const calc::LoanFields& fields, const calc::LoanTerms&
     terms_ = terms;
 }
 
-void AmortDialog::showOverview() {
+void AmortDialog::showPaymentDetails() {
     const calc::PaymentBreakdown breakdown = calc::paymentBreakdown(fields_, terms_);
     ui_->lblPmtTax->setText(toQString(breakdown.tax));
     ui_->lblPmtIns->setText(toQString(breakdown.insurance));
@@ -163,11 +167,16 @@ void AmortDialog::showOverview() {
     const calc::LoanTotals totals = calc::loanTotals(fields_, breakdown);
     ui_->lblTotPmt->setText(toQString(totals.totalPayments));
     ui_->lblTotInt->setText(toQString(totals.totalInterest));
+}
 
+calc::ClosingEstimate AmortDialog::closingEstimate() const {
     const calc::EscrowMonths months{escrowMonths(services_.prefs, "escrow_tax"),
                                     escrowMonths(services_.prefs, "escrow_ins"),
                                     escrowMonths(services_.prefs, "escrow_pmi")};
-    const calc::ClosingEstimate closing = calc::closingEstimate(fields_, terms_, months);
+    return calc::closingEstimate(fields_, terms_, months);
+}
+
+void AmortDialog::showClosingEstimate(const calc::ClosingEstimate& closing) {
     ui_->lblCloseTot->setText(toQString(closing.total));
     ui_->lblCloseDown->setText(toQString(closing.down));
     ui_->lblCloseFees->setText(toQString(closing.fees));

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -435,6 +436,23 @@ TEST_F(ExportAmort, FileBytesForEachDelimiterAndTheChoicesStored) {
         EXPECT_EQ(iniValue(support::ini::kExportAmortDelim), c.delimiterSetting);
         EXPECT_EQ(iniValue(support::ini::kExportAmortDelimCustom), c.custom);
     }
+}
+
+// The file is Windows-1252: the delimiter box takes the characters it can hold (the euro sign is byte
+// 0x80 there) and drops the others as they are typed.
+TEST_F(ExportAmort, TheCustomDelimiterHoldsWindows1252Characters) {
+    openExport();
+    find<QRadioButton>("optDL_2")->setChecked(true);
+    for (const QChar ch : QString::fromUtf8("\u0416;\u20ac")) { // typed: a key press for each
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(find<QLineEdit>("txtDelim"), &press);
+    }
+    EXPECT_EQ(find<QLineEdit>("txtDelim")->text(), QString::fromUtf8(";\u20ac"));
+    chooseFile(dir / "euro.csv");
+    exportNow();
+    const std::string bytes = readFile(dir / "euro.csv");
+    EXPECT_TRUE(bytes.starts_with("Pmt #;\x80M.YY ;\x80Prin ;\x80")) << bytes.substr(0, 40);
+    EXPECT_EQ(iniValue(support::ini::kExportAmortDelimCustom), ";\x80");
 }
 
 TEST_F(ExportAmort, NoFileChosenAsksForOne) {
