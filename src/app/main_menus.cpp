@@ -43,6 +43,20 @@ void Main::setUpMenus() {
     connect(ui_->mnuRestore, &QAction::triggered, this, &Main::onRestoreTriggered);
     connect(ui_->mnuTransfer, &QAction::triggered, this, &Main::onTransferTriggered);
     connect(ui_->mnuRetrieve, &QAction::triggered, this, &Main::onRetrieveTriggered);
+    connect(ui_->mnuPrint, &QAction::triggered, this, &Main::onPrintTriggered);
+}
+
+void Main::onPrintTriggered() {
+    // The selected records in list order. An edit under way is left as it is: it is neither printed
+    // nor ended by printing.
+    guarded("printing", [this] {
+        if (!ini_)
+            throw std::runtime_error("The settings file is not open.");
+        std::vector<std::string> keys;
+        for (int row : browser_->selectedRows())
+            keys.push_back(browser_->model().keyAt(row));
+        printing_.printRecords(this, *ini_, loans_, std::move(keys));
+    });
 }
 
 void Main::onCopyRecordTriggered() {

@@ -17,6 +17,7 @@
 #include "app/loan_editor.h"
 #include "app/main_fields.h"
 #include "app/record_browser.h"
+#include "app/report_printing.h"
 #include "app/save_questions.h"
 #include "app/status_panels.h"
 #include "app/sync_watch.h"
@@ -75,6 +76,10 @@ public:
     void showRecords() { browser_->showRecords(); }
     void onSelectAllTriggered() { browser_->selectAll(); }
     void onDeleteClicked() { browser_->onDeleteClicked(); }
+
+    // --- File > Print...: the reports of the listed records, and the program's report settings.
+    void onPrintTriggered();
+    ReportPrinting& printing() { return printing_; }
 
     // --- Editing.
     // Add or Edit shows Save and Cancel and locks the list; None ends editing.
@@ -192,6 +197,7 @@ private:
     std::string password_;
     std::string backupFolder_;
     platform::UrlOpener urlOpener_ = platform::desktopOpenUrl;
+    ReportPrinting printing_{env_, prompts_, reporter_, catalogue_};
 };
 
 } // namespace rova::app
