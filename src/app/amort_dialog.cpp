@@ -195,6 +195,37 @@ calc::AmortInputs AmortDialog::inputs() const {
     return in;
 }
 
+report::AmortReport AmortDialog::report() const {
+    report::AmortReport r;
+    const std::pair<std::string report::AmortReport::*, const QLabel*> labels[] = {
+        {&report::AmortReport::price, ui_->lblPrice},
+        {&report::AmortReport::loanAmount, ui_->lblPrin},
+        {&report::AmortReport::apr, ui_->lblAPR},
+        {&report::AmortReport::length, ui_->lblLength},
+        {&report::AmortReport::totalPayments, ui_->lblTotPmt},
+        {&report::AmortReport::totalInterest, ui_->lblTotInt},
+        {&report::AmortReport::paymentTotal, ui_->lblPmtTot},
+        {&report::AmortReport::paymentPrincipalInterest, ui_->lblPmtPI},
+        {&report::AmortReport::paymentTax, ui_->lblPmtTax},
+        {&report::AmortReport::paymentInsurance, ui_->lblPmtIns},
+        {&report::AmortReport::closingTotal, ui_->lblCloseTot},
+        {&report::AmortReport::closingDown, ui_->lblCloseDown},
+        {&report::AmortReport::closingEscrow, ui_->lblCloseEsc},
+        {&report::AmortReport::closingFees, ui_->lblCloseFees}};
+    for (const auto& [member, label] : labels)
+        r.*member = fromQString(label->text());
+    r.dateStyle = selectedText(ui_->cboAmortN).value_or(std::string());
+    const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
+    for (std::size_t j = 0; j < 4; ++j)
+        r.columns[j] = fromQString(columns[j]->currentText());
+    const calc::AmortCells cells = model_.cells();
+    r.grid.reserve(cells.rows.size() + 1);
+    r.grid.emplace_back(cells.heading.begin(), cells.heading.end());
+    for (const auto& row : cells.rows)
+        r.grid.emplace_back(row.begin(), row.end());
+    return r;
+}
+
 void AmortDialog::buildTable() {
     built_ = true;
     const calc::AmortInputs in = inputs();

@@ -9,6 +9,7 @@
 #include "calc/amort_schedule.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
+#include "report/report_builder.h"
 #include "store/cdb_table.h"
 #include "support/atomic_file.h"
 #include "support/error_report.h"
@@ -78,6 +79,9 @@ public:
     const AmortTableModel& model() const { return model_; }
     // What the lists select, as the schedule takes it.
     calc::AmortInputs inputs() const;
+    // The window read back as the amortization report prints it: the overview's texts, the lists' texts
+    // and the grid's cells, heading row first.
+    report::AmortReport report() const;
 
 private:
     void onListChanged(const QComboBox* list);

@@ -80,8 +80,15 @@ void Main::onManualTriggered() {
 
 void Main::onAmortClicked() {
     const AmortDialog::Services services{
-        prompts_, reporter_, prefs_, ini_.get(),
-        std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(env_.now())}};
+        prompts_,
+        reporter_,
+        prefs_,
+        ini_.get(),
+        std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(env_.now())},
+        nullptr,
+        [this](AmortDialog& window) {
+            guarded("printing", [&] { printing_.printAmortization(&window, window.report()); });
+        }};
     AmortDialog::open(this, services, [this](const auto& work) { editor_->runEngine(work); });
 }
 

@@ -302,23 +302,40 @@ TEST_F(AmortWindow, ATableThatCannotBeBuiltIsReportedAndTheWindowStillOpens) {
         << prompts.messages[0].text;
 }
 
-TEST_F(AmortWindow, PrintHandlerEnablesPrint) {
-    int printed = 0;
-    calc::LoanFields f = mortgage();
-    fields = f;
-    calc::LoanEngine engine(fields, terms);
+// Print goes to the handler with the window read back: the overview's texts, the lists and the grid's
+// cells as shown, heading row first.
+TEST_F(AmortWindow, PrintHandlerGetsTheWindowAsShown) {
+    std::optional<report::AmortReport> printed;
     AmortDialog::Services s = services();
-    s.print = [&](AmortDialog& d) { printed = static_cast<int>(d.cells().rows.size()); };
-    AmortDialog dialog(s);
-    (void)engine.readAmortizationTerms();
-    engine.computeLoanAmount();
-    dialog.chooseLists(fields.cboPmt);
-    dialog.setLoan(fields, terms);
-    dialog.buildTable();
-    auto* print = child<QPushButton>(&dialog, "cmdPrint");
-    ASSERT_TRUE(print->isEnabled());
-    print->click();
-    EXPECT_EQ(printed, 360);
+    s.print = [&](AmortDialog& d) { printed = d.report(); };
+    fields = mortgage();
+    calc::LoanEngine engine(fields, terms);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<AmortDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        watch.stop();
+        auto* print = child<QPushButton>(dialog, "cmdPrint");
+        EXPECT_TRUE(print->isEnabled());
+        auto* column = child<QComboBox>(dialog, "cboAmort_3");
+        column->setCurrentIndex(column->findText(q("End Bal")));
+        print->click();
+        EXPECT_TRUE(dialog->isVisible()) << "the window stays open after printing";
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    watch.start(5);
+    AmortDialog::open(nullptr, s, [&](const auto& work) { work(engine); });
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->price, "200000.00");
+    EXPECT_EQ(printed->paymentPrincipalInterest, "1199.10");
+    EXPECT_EQ(printed->dateStyle, "M.YY");
+    EXPECT_EQ(printed->columns, (std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "End Bal"}));
+    ASSERT_EQ(printed->grid.size(), 361u);
+    EXPECT_EQ(printed->grid[0],
+              (std::vector<std::string>{"Pmt #", "M.YY ", "Prin ", "Int  ", "Tot Prin ", "End Bal "}));
+    EXPECT_EQ(printed->grid[1],
+              (std::vector<std::string>{"1", "7.2010", "199.10", "1000.00", "199.10", "199800.90"}));
 }
 
 // --- The export dialog.

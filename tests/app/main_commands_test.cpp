@@ -77,9 +77,21 @@ TEST_F(MainCommands, AmortizeOpensTheTableOfTheShownLoan) {
     QString title, firstDate;
     int rows = 0;
     QWidget* owner = nullptr;
+    QWidget* previewOwner = nullptr;
+    QWidget* amortWindow = nullptr;
+    bool openAfterPreview = false;
     onNextModal([&](QWidget* dialog) {
         title = dialog->windowTitle();
         owner = dialog->parentWidget();
+        amortWindow = dialog;
+        // Print previews the table over the window, which stays open after the preview closes.
+        onNextModal([&](QWidget* preview) {
+            EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview"));
+            previewOwner = preview->parentWidget();
+            preview->close();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        openAfterPreview = dialog->isVisible();
         const QAbstractItemModel* grid = dialog->findChild<QTableView*>(QStringLiteral("gridAmort"))->model();
         rows = grid->rowCount();
         firstDate = grid->data(grid->index(0, 1)).toString();
@@ -90,6 +102,8 @@ TEST_F(MainCommands, AmortizeOpensTheTableOfTheShownLoan) {
     EXPECT_EQ(owner, window.get());
     EXPECT_EQ(rows, 360);
     EXPECT_EQ(firstDate, QStringLiteral("7.2010"));
+    EXPECT_EQ(previewOwner, amortWindow);
+    EXPECT_TRUE(openAfterPreview);
     EXPECT_TRUE(prompts.messages.empty());
 
     type("txtPrice", QString());
