@@ -41,12 +41,12 @@ struct WeeklyLoan {
     calc::LoanFields fields;
     calc::LoanTerms terms;
     WeeklyLoan() {
-        fields.txtPrice = "250000";
-        fields.txtAPR = "6.5";
-        fields.txtLength = "30";
-        fields.cboPmt = "weekly";
-        fields.txtPmt = "364.87";
-        fields.dtDate0 = 2010y / July / 14d;
+        fields.price = "250000";
+        fields.rate = "6.5";
+        fields.length = "30";
+        fields.paymentFrequency = "weekly";
+        fields.payment = "364.87";
+        fields.startDate = 2010y / July / 14d;
         calc::LoanEngine engine(fields, terms);
         if (!engine.readAmortizationTerms())
             std::abort();
@@ -62,7 +62,7 @@ void BuildAndShow(benchmark::State& state) {
     store::CdbTable prefs = store::makePrefsTable();
     WeeklyLoan loan;
     app::AmortDialog dialog({prompts, reporter, prefs, nullptr, 2026y / December / 12d});
-    dialog.chooseLists(loan.fields.cboPmt);
+    dialog.chooseLists(loan.fields.paymentFrequency);
     dialog.setLoan(loan.fields, loan.terms);
     dialog.buildTable();
     dialog.resize(900, 700);
@@ -84,7 +84,7 @@ BENCHMARK(BuildAndShow)->Unit(benchmark::kMillisecond);
 void ExportBytes(benchmark::State& state) {
     WeeklyLoan loan;
     calc::AmortInputs in;
-    in.startDate = loan.fields.dtDate0;
+    in.startDate = loan.fields.startDate;
     in.dateStyle = "M.D.YY";
     in.columns = {"Prin", "Int", "Tot Int", "End Bal"};
     const calc::AmortCells cells = calc::amortCells(loan.terms, in);
