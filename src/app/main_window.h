@@ -158,6 +158,7 @@ private:
 
     // Menus (main_menus.cpp).
     void onPreferencesTriggered();
+    void onAmortClicked();
     void onPasswordTriggered();
     void onAboutTriggered();
     void onReinstallHandheldTriggered();
