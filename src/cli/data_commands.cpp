@@ -164,6 +164,14 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     // Both tables as the program holds them after its start-up, the preferences cleaned of repeated
     // keys in memory; the loan table in the list's order, so that a save writes it in that order.
     store::DataService data(*folder, writer);
+    // A 'set' holds the folder from its reading to its writing: another writer started at the same
+    // moment waits, and then reads the files this one wrote.
+    if (set) {
+        if (const rova::Status locked = data.lockFolder(); !locked) {
+            err << "tallyrate-cli: " << locked.error() << "\n";
+            return 1;
+        }
+    }
     auto tables = data.loadTables(exchange::FieldCatalogue().loanFields(), store::PrefsCleaning::InMemory);
     if (!tables) {
         reportLoadFailure(tables.error(), err);

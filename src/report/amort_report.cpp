@@ -46,10 +46,16 @@ AmortReport amortReport(const calc::LoanFields& fields, const calc::LoanTerms& t
     a.closingDown = closing.down;
     a.closingEscrow = closing.escrow;
     a.closingFees = closing.fees;
-    const auto header = calc::amortHeaderCells(inputs);
-    a.dateStyle = header[1];
-    for (std::size_t j = 0; j < 4; ++j)
-        a.columns[j] = header[2 + j];
+    // The lists' item texts as the window's lists show them: a text that is no item shows no date
+    // style, and the first column item.
+    if (inputs.dateStyle)
+        if (const auto style = calc::dateStyleOf(*inputs.dateStyle))
+            a.dateStyle = calc::kDateStyleItems[static_cast<std::size_t>(*style)];
+    for (std::size_t j = 0; j < 4; ++j) {
+        const auto column = inputs.columns[j] ? calc::amortColumnOf(*inputs.columns[j]) : std::nullopt;
+        a.columns[j] =
+            calc::kAmortColumnItems[static_cast<std::size_t>(column.value_or(calc::AmortColumn::Principal))];
+    }
     a.grid = amortGrid(table);
     return a;
 }

@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace rova::report {
@@ -57,8 +58,36 @@ struct PageRenderer::Layout {
     explicit Layout(const ReportDocument& document);
 
     const QFontMetricsF& metrics(bool isBold) const { return isBold ? boldMetrics : regularMetrics; }
+
+    // Advances of the first 256 characters, measured once per font: a report measures every cell,
+    // and shaping each one anew would take most of the layout's time.
+    mutable std::array<std::array<double, 256>, 2> charAdvance{};
+    mutable std::array<std::array<bool, 256>, 2> charKnown{};
+    double advance(QChar c, bool isBold) const {
+        const auto f = static_cast<std::size_t>(isBold);
+        const char16_t u = c.unicode();
+        if (u >= 256)
+            return metrics(isBold).horizontalAdvance(c);
+        if (!charKnown[f][u]) {
+            charAdvance[f][u] = metrics(isBold).horizontalAdvance(c);
+            charKnown[f][u] = true;
+        }
+        return charAdvance[f][u];
+    }
+    // The width of a text: the sum of its characters' advances (the font is used without kerning).
+    double width(const QString& text, bool isBold) const {
+        double sum = 0;
+        for (const QChar c : text)
+            sum += advance(c, isBold);
+        return sum;
+    }
     double top() const { return page.marginTop; }
-    double bottom() const { return page.height - page.marginBottom; }
+    // The end of the text area: the bottom margin, which holds the footer; a margin too narrow for
+    // the footer line gives the text area up to where the footer fits.
+    double bottom() const {
+        const double footerRoom = footer.isEmpty() ? 0 : 2 * lineHeight;
+        return page.height - std::max(static_cast<double>(page.marginBottom), footerRoom);
+    }
     double left() const { return page.marginLeft; }
     double usable() const { return page.usableWidth(); }
 
@@ -81,13 +110,12 @@ struct PageRenderer::Layout {
 };
 
 std::vector<QString> PageRenderer::Layout::wrap(const QString& text, double width, bool isBold) const {
-    const QFontMetricsF& fm = metrics(isBold);
-    if (fm.horizontalAdvance(text) <= width)
+    if (this->width(text, isBold) <= width)
         return {text};
     std::vector<QString> lines;
     QString rest = text;
     while (!rest.isEmpty()) {
-        if (fm.horizontalAdvance(rest) <= width) {
+        if (this->width(rest, isBold) <= width) {
             lines.push_back(rest);
             break;
         }
@@ -95,7 +123,7 @@ std::vector<QString> PageRenderer::Layout::wrap(const QString& text, double widt
         qsizetype fit = 0;
         double advance = 0;
         while (fit < rest.size()) {
-            const double next = advance + fm.horizontalAdvance(rest.at(fit));
+            const double next = advance + this->advance(rest.at(fit), isBold);
             if (next > width)
                 break;
             advance = next;
@@ -118,16 +146,15 @@ std::vector<QString> PageRenderer::Layout::wrap(const QString& text, double widt
 }
 
 void PageRenderer::Layout::layoutParagraph(const Paragraph& paragraph) {
-    const QFontMetricsF& fm = metrics(paragraph.bold);
     for (const std::string& line : paragraph.lines) {
         for (const QString& piece : wrap(platform::toQString(line), usable(), paragraph.bold)) {
             if (y + lineHeight > bottom() && y > top())
                 newPage();
             double x = left();
             if (paragraph.alignment == Alignment::Center)
-                x += (usable() - fm.horizontalAdvance(piece)) / 2;
+                x += (usable() - width(piece, paragraph.bold)) / 2;
             else if (paragraph.alignment == Alignment::Right)
-                x += usable() - fm.horizontalAdvance(piece);
+                x += usable() - width(piece, paragraph.bold);
             addText(x, y, piece, paragraph.bold);
             y += lineHeight;
         }
@@ -158,14 +185,13 @@ void PageRenderer::Layout::layoutTable(const Table& table) {
     };
     const auto drawLines = [&](const std::vector<std::vector<QString>>& lines, std::size_t from,
                                std::size_t count, bool isBold) {
-        const QFontMetricsF& fm = metrics(isBold);
         for (std::size_t c = 0; c < lines.size(); ++c) {
             for (std::size_t i = from; i < from + count && i < lines[c].size(); ++i) {
                 const double lineTop = y + kRowPad + static_cast<double>(i - from) * lineHeight;
                 const TableColumn& column = table.columns[c];
                 double textX = columnLeft[c] + kCellPad;
                 if (column.rightAligned)
-                    textX = columnLeft[c] + column.width - kCellPad - fm.horizontalAdvance(lines[c][i]);
+                    textX = columnLeft[c] + column.width - kCellPad - width(lines[c][i], isBold);
                 addText(textX, lineTop, lines[c][i], isBold);
             }
         }
@@ -234,6 +260,31 @@ PageRenderer::Layout::Layout(const ReportDocument& document)
     }
 }
 
+// Millimetres are exact for the paper sizes of both families (A4 is 210 x 297 mm, Letter 215.9 x 279.4);
+// Qt's points are rounded to whole points.
+constexpr double kTwipsPerMm = kTwipsPerInch / 25.4;
+
+PageGeometry pageGeometryOf(const QPageLayout& layout) {
+    const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const auto twips = [](double mm) { return static_cast<int>(std::lround(mm * kTwipsPerMm)); };
+    return PageGeometry{twips(paper.width()),   twips(paper.height()), twips(margins.left()),
+                        twips(margins.right()), twips(margins.top()),  twips(margins.bottom())};
+}
+
+QPageLayout pageLayoutOf(const PageGeometry& page) {
+    const bool landscape = page.width > page.height;
+    const auto mm = [](int twips) { return twips / kTwipsPerMm; };
+    // The page size is named portrait; the orientation turns it.
+    const QSizeF portrait =
+        landscape ? QSizeF(mm(page.height), mm(page.width)) : QSizeF(mm(page.width), mm(page.height));
+    const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(
+        size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(mm(page.marginLeft), mm(page.marginTop), mm(page.marginRight), mm(page.marginBottom)),
+        QPageLayout::Millimeter);
+}
+
 PageRenderer::PageRenderer(const ReportDocument& document) : layout_(std::make_unique<Layout>(document)) {}
 PageRenderer::~PageRenderer() = default;
 PageRenderer::PageRenderer(PageRenderer&&) noexcept = default;
@@ -271,11 +322,10 @@ void PageRenderer::drawPage(QPainter& painter, int page, const QRectF& paperRect
     if (!l.footer.isEmpty()) {
         const QString text = platform::toQString(footerForPage(platform::fromQString(l.footer), page));
         const QStringList shown = text.split(QLatin1Char('|'));
-        const double baseline = std::min(l.bottom() + l.lineHeight, l.page.height - l.lineHeight / 2) +
-                                l.regularMetrics.ascent() / 2;
+        const double baseline = l.bottom() + l.lineHeight / 2 + l.regularMetrics.ascent();
         painter.setFont(l.regular);
         for (qsizetype i = 0; i < shown.size() && i < 3; ++i) {
-            const double advance = l.regularMetrics.horizontalAdvance(shown[i]);
+            const double advance = l.width(shown[i], false);
             double x = l.left();
             if (i == 1)
                 x += (l.usable() - advance) / 2;

@@ -12,11 +12,16 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QPageLayout;
 
 namespace rova::report {
 
 inline constexpr const char* kReportFontFamily = "Liberation Serif";
 inline constexpr int kReportFontTwips = 220; // 11 point
+
+// The paper and margins of a page layout (a printer's, after a page setup) in twips, and back.
+PageGeometry pageGeometryOf(const QPageLayout& layout);
+QPageLayout pageLayoutOf(const PageGeometry& page);
 
 class PageRenderer {
 public:

@@ -4,8 +4,6 @@
 #include "support/product.h"
 
 #include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -20,12 +18,10 @@ std::string pdfBytes(const ReportDocument& document) {
         QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromLatin1(support::kProductName));
         writer.setCreator(QString::fromLatin1(support::kApplicationName));
-        // Twips to points: 20 to the point. The document draws its own margins.
-        const QPageSize size(QSizeF(page.width / 20.0, page.height / 20.0), QPageSize::Point, QString(),
-                             QPageSize::FuzzyMatch);
-        writer.setPageLayout(
-            QPageLayout(size, page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait,
-                        QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        // The document draws its own margins: the writer keeps none.
+        PageGeometry paper = page;
+        paper.marginLeft = paper.marginRight = paper.marginTop = paper.marginBottom = 0;
+        writer.setPageLayout(pageLayoutOf(paper));
         QPainter painter(&writer);
         renderer.print(painter, writer);
         painter.end();

@@ -91,10 +91,17 @@ Result<CdbTable, LoadFailure> DataService::loadPrefs(PrefsCleaning cleaning) {
     prefs_.known = fingerprintOf(prefs_.path, *bytes);
     if (*bytes) {
         std::string cleaned = cleanRepeatedPrefsKeys(**bytes);
-        // A cleaning that cannot be written leaves the file as it was; the table is cleaned anyway.
-        if (cleaning == PrefsCleaning::RewriteFile && cleaned != **bytes &&
-            writer_.write(prefs_.path, cleaned))
-            prefs_.known = fingerprintOf(prefs_.path, cleaned);
+        // A cleaning that cannot be written (another writer holds the folder, or the write fails) leaves
+        // the file as it was; the table is cleaned anyway. Under the lock, only a file still as read is
+        // replaced.
+        if (cleaning == PrefsCleaning::RewriteFile && cleaned != **bytes) {
+            const bool hadLock = folderLocked();
+            if ((hadLock || lockFolder()) && currentFingerprint(prefs_.path) == prefs_.known &&
+                writer_.write(prefs_.path, cleaned))
+                prefs_.known = fingerprintOf(prefs_.path, cleaned);
+            if (!hadLock)
+                unlockFolder();
+        }
         readPrefsRecords(prefs, cleaned);
     }
     (void)prefs.setFilter(kRecordFilter);
@@ -164,9 +171,49 @@ bool DataService::saveOne(Slot& slot, const std::function<WriteResult(FileWriter
     return true;
 }
 
+Status DataService::lockFolder() {
+    if (folderLocked())
+        return {};
+    std::vector<FolderLock> locks;
+    for (const fs::path* file : {&loan_.path, &prefs_.path}) {
+        const fs::path folder = file->parent_path().empty() ? fs::path(".") : file->parent_path();
+        if (!locks.empty() && locks.front().folder() == folder)
+            continue;
+        auto lock = FolderLock::acquire(folder, lockWait_);
+        if (!lock)
+            return Failed{lock.error()};
+        locks.push_back(std::move(*lock));
+    }
+    // No other writer of these files is at work: what their temporary files left is a killed writer's.
+    for (const FolderLock& lock : locks) {
+        const fs::path targets[] = {loan_.path.filename(), prefs_.path.filename()};
+        removeLeftoverTempFiles(lock, targets);
+    }
+    locks_ = std::move(locks);
+    return {};
+}
+
+void DataService::unlockFolder() {
+    locks_.clear();
+}
+
 SaveReport DataService::save(CdbTable& loans, CdbTable& prefs,
                              const std::function<ChangedFile(const fs::path&)>& ask) {
     SaveReport report;
+    const bool hadLock = folderLocked();
+    if (const Status locked = lockFolder(); !locked) {
+        report.failures.push_back({loan_.path, locked.error()});
+        report.failures.push_back({prefs_.path, locked.error()});
+        return report;
+    }
+    struct Unlock {
+        DataService* service;
+        bool keep;
+        ~Unlock() {
+            if (!keep)
+                service->unlockFolder();
+        }
+    } unlock{this, hadLock};
     if (!saveOne(
             loan_, [&](FileWriter& w) { return saveLoanTable(loans, loan_.path, w); }, report, ask))
         return report;

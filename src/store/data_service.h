@@ -7,10 +7,12 @@
 
 #include "cdb_file.h"
 #include "cdb_table.h"
+#include "folder_lock.h"
 #include "loan_table.h"
 #include "support/atomic_file.h"
 #include "support/result.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -106,9 +108,20 @@ public:
     bool loanFileChanged() const;
     bool prefsFileChanged() const;
 
+    // Takes the data folder's lock (the folder of each file) and keeps it until unlockFolder(), for a
+    // writer that reads the files, changes them and writes them back: the command line's writes. A
+    // failure (another writer held it the whole wait) is a message for the user; nothing was locked.
+    Status lockFolder();
+    void unlockFolder();
+    bool folderLocked() const { return !locks_.empty(); }
+    // How long lockFolder() and save() wait for the lock.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
     // Writes the loan table, then the preferences table, each whole through the writer, each table in
     // its current order with every record, deleted ones included. Just before each write, a file
-    // changed by another program is put to ask; the files on disk stay whole whatever happens.
+    // changed by another program is put to ask; the files on disk stay whole whatever happens. The
+    // folder lock is held for the whole save (taken here unless lockFolder() holds it already); a save
+    // that cannot get it writes nothing and reports both files as failed.
     SaveReport save(CdbTable& loans, CdbTable& prefs,
                     const std::function<ChangedFile(const std::filesystem::path&)>& ask);
 
@@ -124,6 +137,8 @@ private:
     FileWriter& writer_;
     Slot loan_;
     Slot prefs_;
+    std::chrono::milliseconds lockWait_ = kLockWait;
+    std::vector<FolderLock> locks_;
 };
 
 } // namespace rova::store

@@ -5,6 +5,7 @@
 #include "report/page_renderer.h"
 #include "report/pdf_writer.h"
 #include "report/report_builder.h"
+#include "report/report_clock.h"
 #include "report_fixture.h"
 
 #include <QFile>
@@ -137,6 +138,73 @@ TEST_F(PageRendererTest, NewPageAndTheFooterNumberEachPage) {
     EXPECT_FALSE(inkIn(0, 70));   // nothing in the top margin
 }
 
+// The horizontal rules drawn across a table: runs of image rows mostly dark between the margins.
+int rulesOn(const PageRenderer& renderer) {
+    QImage image(850, 1100, QImage::Format_RGB32); // Letter at 100 dpi
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.drawPage(painter, 1, QRectF(0, 0, 850, 1100));
+    painter.end();
+    int rules = 0;
+    bool inRule = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 100; x < 750; ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+        const bool rule = dark > 600;
+        rules += rule && !inRule;
+        inRule = rule;
+    }
+    return rules;
+}
+
+TEST_F(PageRendererTest, RowRulesDrawALineBeneathEveryRowPlainTablesOnlyUnderTheHeader) {
+    for (const bool underline : {false, true}) {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.setTableBorder(underline ? TableBorder::RowRules : TableBorder::Plain);
+        const std::vector<std::string> row = {"Jones", "99000"};
+        for (int i = 0; i < 3; ++i)
+            doc.tableRow("<4680|>4680~", "Name|Price~", row);
+        doc.endDocument();
+        EXPECT_EQ(rulesOn(PageRenderer(doc)), underline ? 4 : 1) << underline;
+    }
+}
+
+TEST_F(PageRendererTest, ANarrowBottomMarginStillLeavesTheFooterItsLine) {
+    ReportDocument doc(PageGeometry{.marginTop = 0, .marginBottom = 0});
+    doc.startDocument();
+    doc.setFooter("left|centre|right");
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line\r\n";
+    doc.paragraph(text);
+    doc.endDocument();
+    const PageRenderer renderer(doc);
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.drawPage(painter, 1, QRectF(0, 0, 612, 792));
+    painter.end();
+    // The last text line and the footer apart, the footer inside the paper: a blank band between them
+    // and blank paper below the footer.
+    const auto blankRow = [&image](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(blankRow(image.height() - 1));
+    int lastInk = image.height() - 1;
+    while (lastInk > 0 && blankRow(lastInk))
+        --lastInk;
+    int gap = lastInk;
+    while (gap > 0 && !blankRow(gap))
+        --gap;
+    EXPECT_GT(gap, 700); // the footer is a line of its own near the foot
+    EXPECT_EQ(renderer.pageText(1).back(), "left|centre|right");
+}
+
 TEST_F(PageRendererTest, WideWordsAreBrokenAndTextIsCentredOrAligned) {
     ReportDocument doc;
     doc.startDocument();
@@ -150,6 +218,58 @@ TEST_F(PageRendererTest, WideWordsAreBrokenAndTextIsCentredOrAligned) {
     EXPECT_EQ(joined, std::string(400, 'W'));
     EXPECT_GT(renderer.pageText(1).size(), 1u);
 }
+
+TEST_F(PageRendererTest, PageLayoutsConvertToTwipsAndBack) {
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1),
+                             QPageLayout::Inch);
+    EXPECT_EQ(pageGeometryOf(letter), (PageGeometry{12240, 15840, 1440, 1440, 1440, 1440}));
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 10, 15, 25),
+                         QPageLayout::Millimeter);
+    const PageGeometry wide = pageGeometryOf(a4);
+    EXPECT_EQ(wide, (PageGeometry{16838, 11906, 1134, 850, 567, 1417}));
+    EXPECT_EQ(pageGeometryOf(pageLayoutOf(wide)), wide);
+    EXPECT_EQ(pageLayoutOf(wide).pageSize().id(), QPageSize::A4);
+}
+
+TEST(ReportClock, PrintTimeIsTheShortDateWithTheFullYearAndTheTimeWithSeconds) {
+    const QDateTime when(QDate(2026, 12, 3), QTime(9, 5, 7));
+    EXPECT_EQ(generalDateTime(when, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "12/3/2026 9:05:07 AM");
+    EXPECT_EQ(generalDateTime(when, QLocale(QLocale::German, QLocale::Germany)), "03.12.2026 09:05:07");
+}
+
+#ifdef TALLYRATE_PDFTOTEXT
+// A PDF reader takes the text out of the pages in reading order: row by row, cell by cell.
+TEST_F(PageRendererTest, PdfTextIsExtractedInReadingOrder) {
+    const ReportDocument doc = listOf(100, {"Name", "Sales Price", "Rate (APR)", "Note"});
+    rova::test::TempDir dir;
+    const auto pdf = dir.path() / "list.pdf";
+    rova::test::writeFile(pdf, pdfBytes(doc));
+    const std::string command = std::string(TALLYRATE_PDFTOTEXT) + " -raw '" + pdf.string() + "' -";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+
+    std::size_t from = text.find("Tallyrate List Report\n");
+    ASSERT_NE(from, std::string::npos);
+    for (int record = 1; record <= 100; ++record) {
+        char line[80];
+        std::snprintf(line, sizeof line, "\nLoan %05d %d 6.5 Scenario %d\n", record, 100000 + record, record);
+        const std::size_t found = text.find(line, from);
+        ASSERT_NE(found, std::string::npos) << line;
+        from = found;
+    }
+    std::size_t headers = 0;
+    for (std::size_t at = text.find("Name Sales Price Rate (APR) Note\n"); at != std::string::npos;
+         at = text.find("Name Sales Price Rate (APR) Note\n", at + 1))
+        ++headers;
+    EXPECT_EQ(static_cast<int>(headers), PageRenderer(doc).pageCount());
+}
+#endif
 
 } // namespace
 } // namespace rova::report::test
