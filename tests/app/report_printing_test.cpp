@@ -130,12 +130,12 @@ TEST_F(ReportPrintingTest, TheListReportOfAllRecordsHasTheChosenColumnsAsStored)
 TEST_F(ReportPrintingTest, TheAmortizationWindowsPrintPreviewsWhatItShowsWithoutTheDialogs) {
     using namespace std::chrono;
     calc::LoanFields fields;
-    fields.txtPrice = "200000";
-    fields.txtDown = "0";
-    fields.txtAPR = "6";
-    fields.txtLength = "30";
-    fields.txtPmt = "1199.10";
-    fields.dtDate0 = 2010y / July / 14d;
+    fields.price = "200000";
+    fields.down = "0";
+    fields.rate = "6";
+    fields.length = "30";
+    fields.payment = "1199.10";
+    fields.startDate = 2010y / July / 14d;
     calc::LoanTerms terms;
     calc::LoanEngine engine(fields, terms);
     store::CdbTable prefs = test::prefsTable();
