@@ -31,6 +31,7 @@ class IniFile;
 
 namespace rova::app {
 
+class AmortDialog;
 class PrinterDialogs;
 
 class ReportPrinting {
@@ -45,6 +46,8 @@ public:
                       std::vector<std::string> selectedKeys);
     // The amortization window's Print: the preview of that window's report, over it.
     void printAmortization(QWidget* owner, report::AmortReport amort);
+    // The amortization window's print handler: its report as the window shows it, previewed over it.
+    std::function<void(AmortDialog&)> amortizationPrint();
 
     ReportSettings& settings() { return settings_; }
     // Tests replace the printer's dialogs.
@@ -60,6 +63,10 @@ private:
     ReportSettings settings_;
     PrinterDialogs* dialogs_ = nullptr;
 };
+
+// What the amortization window shows, as the amortization report prints it: the overview's texts, the
+// lists' choices and the grid's cells, heading row first.
+report::AmortReport amortReportOf(const AmortDialog& window);
 
 // The time a report is printed, in the system's general date format ("12/13/26 6:20 AM").
 std::string printTimeText(std::chrono::local_seconds when);
