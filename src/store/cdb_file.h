@@ -45,7 +45,13 @@ private:
     std::string_view rest_;
 };
 
-// A whole file read into memory. A missing file has exists == false and the error "no such file".
+// Why a name that is there cannot be read as a data file.
+enum class DataFileProblem { NotRegularFile = 1, DanglingLink = 2 };
+std::error_code makeErrorCode(DataFileProblem problem);
+
+// A whole file read into memory. A missing file has exists == false and the error "no such file". A
+// name that is there but is no regular file (a folder, a pipe, a device) or a symbolic link that leads
+// nowhere is an error: it is never read (a pipe would never end) and never taken for a missing file.
 struct FileBytes {
     bool exists = false;
     std::string bytes;

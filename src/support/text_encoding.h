@@ -22,7 +22,11 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 
 // UTF-8 to Windows-1252 bytes. A character without a byte becomes "?", and so does each byte of a
 // malformed UTF-8 sequence.
+// For looking things up and showing them only: a value to be stored goes through utf8ToCp1252Exact.
 std::string utf8ToCp1252(std::string_view utf8);
+// The same, or nothing when a character has no Windows-1252 byte (or the UTF-8 is malformed): the
+// caller learns that the text cannot be kept as given.
+std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8);
 
 // A path as Windows-1252 text (for logs and INI values), and back.
 std::string pathToCp1252(const std::filesystem::path& path);

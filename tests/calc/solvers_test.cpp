@@ -533,6 +533,8 @@ TEST(Solvers, NoFiniteOrSensibleResultShowsAMessageAndLeavesTheField) {
              f.txtBalloon = "300000";
          },
          &LoanFields::txtLength, "30", msg::kNoResult},
+        {"length: a payment so large the length rounds to nothing", Unknown::Length,
+         [](LoanFields& f) { f.txtPmt = "1e20"; }, &LoanFields::txtLength, "30", msg::kNoResult},
         {"payment: escrow overflows", Unknown::Payment,
          [](LoanFields& f) {
              f.txtTax = "1e308";
