@@ -10,7 +10,6 @@
 
 #include <QScopedValueRollback>
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -20,21 +19,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-// A stored "mm/dd/yyyy" date, or nothing when the text is empty or not a valid date.
-std::optional<std::chrono::year_month_day> storedDate(const std::string& text) {
-    unsigned m = 0, d = 0;
-    int y = 0;
-    char s1 = 0, s2 = 0;
-    int used = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%2u%c%2u%c%4d%n", &m, &s1, &d, &s2, &y, &used) != 5 ||
-        used != 10 || s1 != '/' || s2 != '/')
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok())
-        return std::nullopt;
-    return date;
-}
 
 void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
     if (!entry)
@@ -141,7 +125,7 @@ void Main::showFields() {
     setText(formUi().txtPmt, value("Pmt"));
     selectEntry(formUi().cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
     setText(formUi().txtBalloon, value("Balloon"));
-    formUi().dtDate0->setYmd(storedDate(value("Date")));
+    formUi().dtDate0->setStoredText(toQString(value("Date")), store::readStoredDate(value("Date")));
     auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
         setAdditional(field, toQString(text));
     };
