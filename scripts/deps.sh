@@ -5,7 +5,7 @@
 #   deps.sh --run     only what the built program needs to run (Qt's runtime libraries, xcb, fonts)
 set -euo pipefail
 run_packages=(
-    libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libxcb1
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libxcb1
     fonts-liberation2
 )
 build_packages=(
@@ -16,7 +16,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix
-    xvfb xauth xdotool
+    xvfb xauth xdotool poppler-utils
     dpkg-dev desktop-file-utils appstream
 )
 case "${1:-}" in

@@ -13,7 +13,6 @@
 #include "platform/settings_stores.h"
 #include "platform/shell_helpers.h"
 #include "support/text_encoding.h"
-#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QClipboard>
@@ -25,9 +24,9 @@ namespace rova::app {
 void Main::setUpMenus() {
     connect(ui_->mnuSaveAll, &QAction::triggered, this, &Main::onSaveAllTriggered);
     connect(ui_->mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui_->mnuSelectAll, &QAction::triggered, this, &Main::onSelectAllTriggered);
-    connect(ui_->mnuAddNew, &QAction::triggered, this, &Main::onNewClicked);
-    connect(ui_->mnuDupe, &QAction::triggered, this, &Main::onDuplicateClicked);
+    connect(ui_->mnuSelectAll, &QAction::triggered, browser_.get(), &RecordBrowser::selectAll);
+    connect(ui_->mnuAddNew, &QAction::triggered, browser_.get(), &RecordBrowser::onNewClicked);
+    connect(ui_->mnuDupe, &QAction::triggered, browser_.get(), &RecordBrowser::onDuplicateClicked);
     connect(ui_->mnuCopy, &QAction::triggered, this, &Main::onCopyRecordTriggered);
     connect(ui_->mnuPreferences, &QAction::triggered, this, &Main::onPreferencesTriggered);
     connect(ui_->mnuPassword, &QAction::triggered, this, &Main::onPasswordTriggered);
@@ -42,6 +41,20 @@ void Main::setUpMenus() {
     connect(ui_->mnuRestore, &QAction::triggered, this, &Main::onRestoreTriggered);
     connect(ui_->mnuTransfer, &QAction::triggered, this, &Main::onTransferTriggered);
     connect(ui_->mnuRetrieve, &QAction::triggered, this, &Main::onRetrieveTriggered);
+    connect(ui_->mnuPrint, &QAction::triggered, this, &Main::onPrintTriggered);
+}
+
+void Main::onPrintTriggered() {
+    // The selected records in list order. An edit under way is left as it is: it is neither printed
+    // nor ended by printing.
+    guarded("printing", [this] {
+        if (!ini_)
+            throw std::runtime_error("The settings file is not open.");
+        std::vector<std::string> keys;
+        for (int row : browser_->selectedRows())
+            keys.push_back(browser_->model().keyAt(row));
+        printing_.printRecords(this, *ini_, loans_, std::move(keys));
+    });
 }
 
 void Main::onCopyRecordTriggered() {
@@ -53,8 +66,7 @@ void Main::onCopyRecordTriggered() {
         QClipboard* const clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(platform::toQString(*text));
-        (void)prompts_.message(
-            exchange::copyCompleteMessage(platform::fromQString(formUi().txtName->text())));
+        (void)prompts_.message(exchange::copyCompleteMessage(platform::fromQString(editor_->shownName())));
     });
 }
 

@@ -49,12 +49,12 @@ void Main::onSaveAllTriggered() {
 bool Main::saveAll() {
     setBusy(true);
     if (ui_->cmdNewSave->isVisible())
-        onSaveClicked();
+        browser_->onSaveClicked();
     const SaveOutcome outcome = SaveDBs(SaveContext::SaveAll);
     setBusy(false);
     // A pending change that could not be saved stays on screen to be corrected.
     if (!ui_->cmdNewSave->isVisible())
-        onListSelectionChanged();
+        browser_->onListSelectionChanged();
     return outcome == SaveOutcome::Saved;
 }
 

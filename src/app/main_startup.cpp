@@ -38,14 +38,14 @@ Main::StartResult Main::start() {
         SplashScreen splash(env_.splashDuration);
         splash.show();
         QCoreApplication::processEvents();
-        session_.setReady(false);
+        session().setReady(false);
         hotsyncDetected_ = false;
-        listSuppressed_ = false;
+        browser_->setListSuppressed(false);
         retrievedFromHandheld_ = false;
 
         ini_ = std::make_unique<support::IniFile>(support::iniFilePath(env_.dataFolder), prompts_);
         backupFolder_ = ini_->readIni(support::ini::kMain, support::ini::kBackupPath,
-                                     support::ini::defaultBackupPath(env_.dataFolder));
+                                      support::ini::defaultBackupPath(env_.dataFolder));
         applyInstallType();
 
         files_ = std::make_unique<store::DataService>(env_.dataFolder);
@@ -56,10 +56,10 @@ Main::StartResult Main::start() {
         if (prefs_.recordCount() > 0)
             password_ = store::getPref(prefs_, "password").value_or("");
 
-        removeDuplicateKeys();
-        showRecords();
-        onListSelectionChanged();
-        session_.setReady(true);
+        browser_->removeDuplicateKeys();
+        browser_->showRecords();
+        browser_->onListSelectionChanged();
+        session().setReady(true);
 
         splash.waitUntilExpired();
         splash.close();
@@ -67,7 +67,7 @@ Main::StartResult Main::start() {
         syncWatch_.start();
         restorePosition();
         if (loans_.recordCount() == 0)
-            onNewClicked();
+            browser_->onNewClicked();
     });
     if (end)
         return StartResult::Ended;

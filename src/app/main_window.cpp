@@ -5,7 +5,6 @@
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "support/failure.h"
-#include "ui_loan_form.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -14,17 +13,25 @@
 
 namespace rova::app {
 
-using platform::toQString;
-
 Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std::filesystem::path lockFolder,
            QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::Main>()), env_(env), prompts_(prompts),
       reporter_(env, prompts), lockFolder_(std::move(lockFolder)),
       loans_(store::makeLoanTable(catalogue_.loanFields())), prefs_(store::makePrefsTable()),
-      engine_(fields_, terms_), syncWatch_(
-                                    watch, [this] { return busy_ > 0 || dataCommand_; }, this),
+      syncWatch_(
+          watch, [this] { return busy_ > 0 || dataCommand_; }, this),
       saveQuestions_([this](const Message& message) { return ask(message); }) {
     ui_->setupUi(this);
+    editor_ = std::make_unique<LoanEditor>(*ui_->loanForm, prompts_, this);
+    connect(editor_.get(), &LoanEditor::editStarted, this, [this] { changeMode(EditMode::Edit); });
+    browser_ = std::make_unique<RecordBrowser>(
+        *ui_->lstAll, loans_, *editor_, prompts_,
+        RecordBrowser::Hooks{
+            [this](EditMode mode) { changeMode(mode); }, [this] { return ui_->cmdNewSave->isVisible(); },
+            [this](bool on) { setBusy(on); },
+            [this](const char* activity, const std::function<void()>& work) { guarded(activity, work); },
+            [this](int count) { setRecordsListed(count); }},
+        this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);
     setUpFields();
     setUpMenus();
@@ -36,7 +43,7 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
 Main::~Main() {
     panels_.reset();
     syncWatch_.stop();
-    ui_->lstAll->setModel(nullptr); // the list model goes before the view
+    browser_.reset(); // the list model goes before the view
 }
 
 void Main::guarded(const char* activity, const std::function<void()>& work) {
@@ -64,16 +71,6 @@ void Main::setUpFields() {
                               ui_->cmdAmort};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
-    ui_->lstAll->setModel(&list_);
-    ui_->lstAll->setUniformItemSizes(true); // one line of text each: no per-row measuring
-}
-
-Ui::LoanForm& Main::formUi() {
-    return ui_->loanForm->widgets();
-}
-
-const Ui::LoanForm& Main::formUi() const {
-    return ui_->loanForm->widgets();
 }
 
 void Main::setUpStatusBar() {
@@ -99,70 +96,19 @@ void Main::changeMode(EditMode mode) {
         action->setEnabled(!editing);
     panels_->setEditing(editing);
     if (editing)
-        session_.begin(loans_.recordCount() == 0);
+        session().begin(loans_.recordCount() == 0);
     else
-        session_.end();
+        session().end();
 }
 
 void Main::connectSignals() {
-    // Record list and editing.
-    connect(ui_->lstAll->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onListSelectionChanged(); });
-    connect(ui_->cmdNew, &QPushButton::clicked, this, &Main::onNewClicked);
-    connect(ui_->cmdNewSave, &QPushButton::clicked, this, &Main::onSaveClicked);
-    connect(ui_->cmdNewCancel, &QPushButton::clicked, this, &Main::onCancelClicked);
-    connect(ui_->cmdDupe, &QPushButton::clicked, this, &Main::onDuplicateClicked);
-    connect(ui_->cmdDelete, &QPushButton::clicked, this, &Main::onDeleteClicked);
-
-    // Change detection.
-    auto compare = [this](QLineEdit* edit, QString SavedFields::*saved) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, edit, saved] { fieldChanged(edit->text(), session_.saved().*saved); });
-    };
-    compare(formUi().txtName, &SavedFields::name);
-    compare(formUi().txtPmt, &SavedFields::payment);
-    compare(formUi().txtLength, &SavedFields::length);
-    compare(formUi().txtBalloon, &SavedFields::balloon);
-    connect(formUi().txtNote, &QPlainTextEdit::textChanged, this,
-            [this] { fieldChanged(formUi().txtNote->storedText(), session_.saved().note); });
-    for (auto [edit, saved] : {std::pair{formUi().txtPrice, &SavedFields::price},
-                               std::pair{formUi().txtDown, &SavedFields::down}}) {
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, saved] {
-            updateLoanAmount();
-            fieldChanged(edit->text(), session_.saved().*saved);
-        });
-    }
-    connect(formUi().txtAPR, &QLineEdit::textChanged, this, [this] {
-        if (session_.ready() && !formUi().txtAPR->text().isEmpty())
-            changeMode(EditMode::Edit);
-    });
-    // A click on a list entry runs the same handler as a change of the list, also when it picks the
-    // entry already shown.
-    auto onComboChange = [this](QComboBox* combo, auto handler) {
-        connect(combo, &QComboBox::currentIndexChanged, this, handler);
-        connect(combo, &QComboBox::activated, this, handler);
-    };
-    onComboChange(formUi().cboAPR, [this] {
-        if (session_.ready())
-            changeMode(EditMode::Edit);
-    });
-    onComboChange(formUi().cboLength,
-                  [this] { fieldChanged(formUi().cboLength->currentText(), session_.saved().lengthUnit); });
-    onComboChange(formUi().cboPmt, [this] {
-        fieldChanged(formUi().cboPmt->currentText(), session_.saved().paymentFrequency);
-    });
-    onComboChange(formUi().cboDown, [this] { onDownTypeChanged(); });
-    connect(formUi().dtDate0, &StartDateEdit::dateChanged, this,
-            [this] { fieldChanged(formUi().dtDate0->text(), session_.saved().date); });
-    connect(formUi().dtDate0, &StartDateEdit::hasDateChanged, this, [this] {
-        if (session_.ready())
-            changeMode(EditMode::Edit);
-    });
-
-    // Calculations.
-    connect(ui_->loanForm, &LoanForm::solveRequested, this, &Main::solve);
-    connect(ui_->loanForm, &LoanForm::interestOnlyClicked, this, &Main::onInterestOnlyClicked);
-    connect(ui_->loanForm, &LoanForm::additionalClicked, this, &Main::onAdditionalClicked);
+    // The commands on the list's records.
+    RecordBrowser* const records = browser_.get();
+    connect(ui_->cmdNew, &QPushButton::clicked, records, &RecordBrowser::onNewClicked);
+    connect(ui_->cmdNewSave, &QPushButton::clicked, records, &RecordBrowser::onSaveClicked);
+    connect(ui_->cmdNewCancel, &QPushButton::clicked, records, &RecordBrowser::onCancelClicked);
+    connect(ui_->cmdDupe, &QPushButton::clicked, records, &RecordBrowser::onDuplicateClicked);
+    connect(ui_->cmdDelete, &QPushButton::clicked, records, &RecordBrowser::onDeleteClicked);
 }
 
 } // namespace rova::app

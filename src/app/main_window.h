@@ -4,26 +4,23 @@
 //
 // The implementation is split by concern:
 //   main_window.cpp    construction, wiring, changeMode (the status bar is StatusPanels, the
-//                      fields and the "=" buttons are LoanForm)
+//                      fields are LoanForm, the shown loan's edit and its calculations LoanEditor,
+//                      the list and the commands on its records RecordBrowser)
 //   main_startup.cpp   the start sequence
 //   main_shutdown.cpp  the shut-down sequence, Save All, writing the data files (the messages
 //                      and questions about saving are SaveQuestions)
-//   record_list.cpp    showRecords, the list selection, showFields, clearFields, removeDuplicateKeys,
-//                      Select All
-//   record_editing.cpp change detection, New, Save, Cancel, Duplicate, Delete
-//   main_calc.cpp      the "=" buttons, the loan amount, the down type, interest only, additional inputs
 //   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
 //   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
 #pragma once
 
 #include "app/edit_session.h"
+#include "app/loan_editor.h"
 #include "app/main_fields.h"
-#include "app/record_list_model.h"
+#include "app/record_browser.h"
+#include "app/report_printing.h"
 #include "app/save_questions.h"
 #include "app/status_panels.h"
 #include "app/sync_watch.h"
-#include "calc/loan_engine.h"
-#include "calc/loan_terms.h"
 #include "exchange/field_catalogue.h"
 #include "handheld/data_commands.h"
 #include "platform/shell_helpers.h"
@@ -74,23 +71,19 @@ public:
     // tables, the list, the first record and the password. Nothing is written when it ends early.
     StartResult start();
 
-    // --- The record list and the fields.
-    void showRecords();
-    void onListSelectionChanged();
-    void showFields();
-    void clearFields();
-    void removeDuplicateKeys();
-    void onSelectAllTriggered();
+    // --- The record list and the commands on its records (RecordBrowser).
+    RecordBrowser& records() { return *browser_; }
+    void showRecords() { browser_->showRecords(); }
+    void onSelectAllTriggered() { browser_->selectAll(); }
+    void onDeleteClicked() { browser_->onDeleteClicked(); }
+
+    // --- File > Print...: the reports of the listed records, and the program's report settings.
+    void onPrintTriggered();
+    ReportPrinting& printing() { return printing_; }
 
     // --- Editing.
     // Add or Edit shows Save and Cancel and locks the list; None ends editing.
     void changeMode(EditMode mode);
-    void saveFieldValues();
-    void onNewClicked();
-    void onSaveClicked();
-    void onCancelClicked();
-    void onDuplicateClicked();
-    void onDeleteClicked();
     // Edit > Copy Record to Clipboard: the shown record as text on the clipboard.
     void onCopyRecordTriggered();
 
@@ -105,9 +98,9 @@ public:
     void onRetrieveTriggered();
 
     // --- State, for the other windows and for tests.
-    EditMode mode() const { return session_.mode(); }
-    const EditSession& editSession() const { return session_; }
-    const AdditionalInputs& additionalInputs() const { return additional_; }
+    EditMode mode() const { return editor_->session().mode(); }
+    const EditSession& editSession() const { return editor_->session(); }
+    const AdditionalInputs& additionalInputs() const { return editor_->additional(); }
     bool isHotsyncDetected() const { return hotsyncDetected_; }
     store::CdbTable& loanTable() { return loans_; }
     store::CdbTable& prefsTable() { return prefs_; }
@@ -152,31 +145,7 @@ private:
     void onSynchronisationStarted();
     void setBusy(bool busy);
 
-    // The field widgets of the loan form.
-    Ui::LoanForm& formUi();
-    const Ui::LoanForm& formUi() const;
-
-    // The list and the fields (record_list.cpp).
-    int currentListRow() const;
-    void setCurrentListRow(int row, QItemSelectionModel::SelectionFlags command);
-
-    // Editing (record_editing.cpp).
-    void fieldChanged(const QString& text, const QString& saved);
-    // Sets one additional input; closing costs, taxes and insurance that change count as an edit.
-    void setAdditional(QString AdditionalInputs::*field, const QString& value);
-    void saveRecord();
-    // The record as the form shows it, with the key it had when the edit began.
-    store::LoanRecord formRecord() const;
-    void deleteRecords();
-
-    // Calculations (main_calc.cpp).
-    void solve(calc::Unknown unknown);
-    void updateLoanAmount();
-    void onDownTypeChanged();
-    void onInterestOnlyClicked();
-    void onAdditionalClicked();
-    // Reads the fields into fields_, runs work on the engine and writes the changed texts back.
-    void withEngine(const std::function<void()>& work);
+    EditSession& session() { return editor_->session(); }
 
     // Menus (main_menus.cpp).
     void onPreferencesTriggered();
@@ -208,33 +177,26 @@ private:
     std::unique_ptr<store::DataService> files_;
     exchange::FieldCatalogue catalogue_;
 
-    RecordListModel list_;  // the shown records, in key order
     store::CdbTable loans_; // loans
     store::CdbTable prefs_; // preferences
-    calc::LoanFields fields_;
-    calc::LoanTerms terms_;
-    calc::LoanEngine engine_;
 
     SyncWatch syncWatch_;
     SaveQuestions saveQuestions_;
     std::unique_ptr<StatusPanels> panels_;
 
-    EditSession session_;
-    AdditionalInputs additional_;
-    QString downTypeShown_; // the down type the shown amount is in
-    bool listSuppressed_ = false;
+    std::unique_ptr<LoanEditor> editor_;     // the shown loan: its fields, edit and calculations
+    std::unique_ptr<RecordBrowser> browser_; // the list and the commands on its records
     bool hotsyncDetected_ = false;
     bool restoreDone_ = false;
     bool retrievedFromHandheld_ = false;
-    bool copying_ = false;
     bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
     bool closed_ = false;       // the shut-down sequence has run
     bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
     int busy_ = 0;
-    std::string recordFilter_ = store::kRecordFilter;
     std::string password_;
     std::string backupFolder_;
     platform::UrlOpener urlOpener_ = platform::desktopOpenUrl;
+    ReportPrinting printing_{env_, prompts_, reporter_, catalogue_};
 };
 
 } // namespace rova::app

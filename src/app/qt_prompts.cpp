@@ -172,6 +172,7 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FileChoice& choic
     prepare(dialog, choice);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !choice.confirmOverwrite);
     return runFileDialog(dialog);
 }
 

@@ -134,14 +134,38 @@ std::string_view AmortRow::cell(int c) const {
     return std::string_view(cells).substr(begin, end - begin);
 }
 
+std::array<std::string, 6> AmortRow::cellTexts() const {
+    std::array<std::string, 6> texts;
+    for (int c = 0; c < 6; ++c)
+        texts[static_cast<std::size_t>(c)] = cell(c);
+    return texts;
+}
+
 std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs) {
     std::array<std::string, 6> cells;
     cells[0] = "Pmt #";
     if (const auto style = effectiveDateStyle(inputs.dateStyle))
         cells[1] = kDateStyleItems[static_cast<std::size_t>(*style)];
-    for (std::size_t j = 0; j < 4; ++j)
+    cells[1] += ' ';
+    for (std::size_t j = 0; j < 4; ++j) {
         cells[2 + j] = kAmortColumnItems[static_cast<std::size_t>(effectiveColumn(inputs.columns[j]))];
+        cells[2 + j] += j == 1 ? "  " : " ";
+    }
     return cells;
+}
+
+AmortCells amortCells(const AmortTable& table, const AmortInputs& inputs) {
+    AmortCells out;
+    out.heading = amortHeaderCells(inputs);
+    out.rows.reserve(table.rows.size());
+    for (const AmortRow& row : table.rows)
+        out.rows.push_back(row.cellTexts());
+    out.failure = table.failure;
+    return out;
+}
+
+AmortCells amortCells(const LoanTerms& terms, const AmortInputs& inputs) {
+    return amortCells(buildAmortTable(terms, inputs), inputs);
 }
 
 AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
@@ -268,9 +292,10 @@ AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
 
     // The header format text.
     table.errStatus = "9.3";
-    const auto header = amortHeaderCells(inputs);
-    table.headerFormat = ">" + header[0] + "|>" + header[1] + " |>" + header[2] + " |>" + header[3] + " " +
-                         " |>" + header[4] + " |>" + header[5] + " ";
+    for (const std::string& cell : amortHeaderCells(inputs)) {
+        table.headerFormat += table.headerFormat.empty() ? ">" : "|>";
+        table.headerFormat += cell;
+    }
 
     // The column widths.
     table.errStatus = "9.4";

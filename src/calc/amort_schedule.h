@@ -51,6 +51,8 @@ struct AmortRow {
     std::string_view cell(int c) const;
     std::string_view dateText() const { return cell(1); }
     std::string_view columnText(int j) const { return cell(2 + j); }
+    // The six cells as texts of their own.
+    std::array<std::string, 6> cellTexts() const;
 };
 
 // What the schedule is built from besides the loan terms.
@@ -85,8 +87,24 @@ struct AmortTable {
 // payment as the principal-and-interest payment, periodRate, paymentsPerYear, years).
 AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
 
-// The header cell texts as the grid shows them, without their padding blanks: "Pmt #", the date
-// style, the four column items.
+// The heading cells exactly as the grid shows them: "Pmt #", then the date style and the four column
+// items, each followed by a blank and the second value column by two ("M.YY ", "Prin ", "Int  ",
+// "Tot Prin ", "Tot Int "). The header format text is built from these.
 std::array<std::string, 6> amortHeaderCells(const AmortInputs& inputs);
+
+// The table as the grid shows it, cell by cell: the heading row, then six cells per payment (number,
+// date, the four value columns). The window's export, the amortization report and the command line
+// all take their text from here.
+struct AmortCells {
+    std::array<std::string, 6> heading;
+    std::vector<std::array<std::string, 6>> rows;
+    // Set when the build stopped; rows holds the payments built before the failure.
+    std::optional<AmortFailure> failure;
+};
+
+// The cells of a built table with the inputs it was built from.
+AmortCells amortCells(const AmortTable& table, const AmortInputs& inputs);
+// Builds the schedule of a loan and gives its cells.
+AmortCells amortCells(const LoanTerms& terms, const AmortInputs& inputs);
 
 } // namespace rova::calc

@@ -1,11 +1,14 @@
 #include "cli.h"
 
+#include "amortization.h"
 #include "calc/amort_schedule.h"
 #include "calc/loan_engine.h"
 #include "calc/units.h"
 #include "data_commands.h"
+#include "exchange/amort_export.h"
 #include "exchange_commands.h"
 #include "options.h"
+#include "report_commands.h"
 #include "support/environment.h"
 #include "support/error_report.h"
 #include "support/product.h"
@@ -34,6 +37,7 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "  export      Write saved loan scenarios to a delimited file\n"
                                           "  import      Add loan scenarios from a delimited file\n"
                                           "  show        Print one loan scenario as text\n"
+                                          "  report      Write a report of loan scenarios as RTF or PDF\n"
                                           "  help        Show this text, or a command's help\n"
                                           "\n"
                                           "Options:\n"
@@ -254,31 +258,46 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (std::size_t j = 0; j < 4; ++j)
         inputs.columns[j] = columns[j];
 
-    const calc::AmortTable table = calc::buildAmortTable(terms, inputs);
-    if (!table.ok()) {
-        err << failureMessage(*table.failure);
+    const calc::AmortCells cells = calc::amortCells(terms, inputs);
+    if (cells.failure) {
+        err << failureMessage(*cells.failure);
         return 1;
     }
-
-    std::string text;
-    text.reserve(64 * (table.rows.size() + 1));
-    for (const std::string& cell : calc::amortHeaderCells(inputs)) {
-        text += cell;
-        text += line.delimiter;
-    }
-    text += "\r\n";
-    for (const calc::AmortRow& row : table.rows) {
-        for (int c = 0; c < 6; ++c) {
-            text += row.cell(c);
-            text += line.delimiter;
-        }
-        text += "\r\n";
-    }
-    out << text;
+    out << exchange::amortExportBytes(cells, line.delimiter);
     return 0;
 }
 
 } // namespace
+
+Result<Amortization, int> buildAmortization(const CommandLine& line, std::chrono::year_month_day today,
+                                            std::ostream& err) {
+    Amortization a;
+    a.fields = line.fields;
+    LoanEngine engine(a.fields, a.terms);
+    enterFields(engine, line);
+    // The amortization window's opening steps: every reader, the loan amount, the unit factors.
+    if (const auto read = engine.readAmortizationTerms(); !read)
+        return Failed{refused(err, read.error())};
+    engine.computeLoanAmount();
+    engine.readLengthUnit();
+    engine.readFrequency();
+
+    a.inputs.startDate = line.start;
+    a.inputs.today = today;
+    a.inputs.lengthUnit = a.fields.cboLength;
+    a.inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(a.fields.cboPmt);
+    const std::array<std::string, 4> columns =
+        line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
+    for (std::size_t j = 0; j < 4; ++j)
+        a.inputs.columns[j] = columns[j];
+
+    a.table = calc::buildAmortTable(a.terms, a.inputs);
+    if (!a.table.ok()) {
+        err << failureMessage(*a.table.failure);
+        return Failed{1};
+    }
+    return a;
+}
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         std::chrono::year_month_day today) {
@@ -305,6 +324,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << (rest.front() == "list" ? kListHelp : kPrefsHelp);
             return 0;
         }
+        if (rest.front() == "report") {
+            out << kReportHelp;
+            return 0;
+        }
         if (rest.front() == "export" || rest.front() == "import" || rest.front() == "show") {
             out << (rest.front() == "export"   ? kExportHelp
                     : rest.front() == "import" ? kImportHelp
@@ -328,6 +351,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return importCommand(rest, out, err, userDataFolder);
     if (command == "show")
         return showCommand(rest, out, err, userDataFolder);
+    if (command == "report")
+        return reportCommand(rest, out, err, today, userDataFolder, printedNow);
     err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
 }

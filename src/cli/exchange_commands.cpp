@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <string_view>
+#include <variant>
 
 namespace rova::cli {
 
@@ -139,6 +140,28 @@ int usage(std::ostream& err, const char* help, const std::string& error) {
     return 2;
 }
 
+// The start every exchange command shares: its options parsed, --help answered, and the number of
+// words checked (one, named by missingWord, or none when missingWord is null). Holds the exit status
+// instead when the command ends there.
+std::variant<ExchangeLine, int> commandLine(const std::vector<std::string>& args,
+                                            std::initializer_list<std::string_view> valueOptions,
+                                            bool headerAllowed, const char* help, const char* missingWord,
+                                            std::ostream& out, std::ostream& err) {
+    Result<ExchangeLine> parsed = parse(args, valueOptions, headerAllowed);
+    if (!parsed)
+        return usage(err, help, parsed.error());
+    if (parsed->help) {
+        out << help;
+        return 0;
+    }
+    const std::size_t expected = missingWord ? 1 : 0;
+    if (parsed->words.size() > expected)
+        return usage(err, help, "unexpected argument '" + parsed->words[expected] + "'");
+    if (parsed->words.size() < expected)
+        return usage(err, help, missingWord);
+    return std::move(*parsed);
+}
+
 // The pieces of a comma-separated list in Windows-1252; the empty text is no list. Captions lose the
 // spaces around them; in names, a backslash makes the comma or backslash after it an ordinary character.
 std::vector<std::string> splitList(std::string_view text, bool captions) {
@@ -205,16 +228,11 @@ int refused(std::ostream& err, const Message& message) {
 
 int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   const DataFolderLookup& defaultFolder, FileWriter& writer) {
-    const Result<ExchangeLine> parsed = parse(args, {"fields", "out", "delimiter", "records", "data"}, false);
-    if (!parsed)
-        return usage(err, kExportHelp, parsed.error());
-    const ExchangeLine& line = *parsed;
-    if (line.help) {
-        out << kExportHelp;
-        return 0;
-    }
-    if (!line.words.empty())
-        return usage(err, kExportHelp, "unexpected argument '" + line.words.front() + "'");
+    const auto parsed = commandLine(args, {"fields", "out", "delimiter", "records", "data"}, false,
+                                    kExportHelp, nullptr, out, err);
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
+    const ExchangeLine& line = std::get<ExchangeLine>(parsed);
 
     const FieldCatalogue catalogue;
     exchange::ExportRequest request;
@@ -276,18 +294,11 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 int importCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   const DataFolderLookup& defaultFolder, FileWriter& writer) {
-    const Result<ExchangeLine> parsed = parse(args, {"fields", "delimiter", "data"}, true);
-    if (!parsed)
-        return usage(err, kImportHelp, parsed.error());
-    const ExchangeLine& line = *parsed;
-    if (line.help) {
-        out << kImportHelp;
-        return 0;
-    }
-    if (line.words.size() != 1)
-        return usage(err, kImportHelp,
-                     line.words.empty() ? "the file to import is missing"
-                                        : "unexpected argument '" + line.words[1] + "'");
+    const auto parsed = commandLine(args, {"fields", "delimiter", "data"}, true, kImportHelp,
+                                    "the file to import is missing", out, err);
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
+    const ExchangeLine& line = std::get<ExchangeLine>(parsed);
 
     const FieldCatalogue catalogue;
     exchange::ImportRequest request;
@@ -368,18 +379,11 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 int showCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const DataFolderLookup& defaultFolder) {
-    const Result<ExchangeLine> parsed = parse(args, {"data"}, false);
-    if (!parsed)
-        return usage(err, kShowHelp, parsed.error());
-    const ExchangeLine& line = *parsed;
-    if (line.help) {
-        out << kShowHelp;
-        return 0;
-    }
-    if (line.words.size() != 1)
-        return usage(err, kShowHelp,
-                     line.words.empty() ? "the record's NAME is missing"
-                                        : "unexpected argument '" + line.words[1] + "'");
+    const auto parsed =
+        commandLine(args, {"data"}, false, kShowHelp, "the record's NAME is missing", out, err);
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
+    const ExchangeLine& line = std::get<ExchangeLine>(parsed);
 
     const auto folder = dataFolder(line, defaultFolder, err);
     if (!folder)

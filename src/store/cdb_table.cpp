@@ -3,78 +3,15 @@
 #include "calc/format.h"
 #include "case_fold.h"
 
-#include <algorithm>
-#include <cfloat>
-#include <charconv>
 #include <cmath>
-#include <iterator>
-#include <unordered_map>
 
 namespace rova::store {
 
 namespace {
 
 constexpr std::uint32_t kNotInView = 0xFFFFFFFFu;
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 const std::string kEmpty;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// A condition as the filter and the search read it: a field name, an operator and a quoted value.
-struct ParsedCondition {
-    std::string_view field;
-    std::string op; // "=", "<>" or "like"
-    std::string value;
-};
-
-std::optional<ParsedCondition> parseCondition(std::string_view text) {
-    text = trim(text);
-    std::size_t i = 0;
-    while (i < text.size() && !isBlank(text[i]) && text[i] != '=' && text[i] != '<')
-        ++i;
-    ParsedCondition c;
-    c.field = text.substr(0, i);
-    if (c.field.empty())
-        return std::nullopt;
-    std::string_view rest = trim(text.substr(i));
-    if (rest.starts_with("<>")) {
-        c.op = "<>";
-        rest.remove_prefix(2);
-    } else if (rest.starts_with("=")) {
-        c.op = "=";
-        rest.remove_prefix(1);
-    } else if (rest.size() > 4 && equalsNoCase(rest.substr(0, 4), "like") && isBlank(rest[4])) {
-        c.op = "like";
-        rest.remove_prefix(4);
-    } else {
-        return std::nullopt;
-    }
-    rest = trim(rest);
-    if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'')
-        return std::nullopt;
-    rest = rest.substr(1, rest.size() - 2);
-    // A quote inside the value is written twice.
-    for (std::size_t k = 0; k < rest.size(); ++k) {
-        if (rest[k] == '\'') {
-            if (k + 1 >= rest.size() || rest[k + 1] != '\'')
-                return std::nullopt;
-            ++k;
-        }
-        c.value.push_back(rest[k]);
-    }
-    return c;
-}
 
 } // namespace
 
@@ -83,29 +20,6 @@ std::optional<std::string> unstorableText(std::string_view text) {
         return "cannot contain \",\" or end with \",: the data file could not give it back.";
     return std::nullopt;
 }
-
-std::optional<float> parseNumber(std::string_view text) {
-    text = trim(text);
-    if (text.empty())
-        return std::nullopt;
-    if (text.front() == '+')
-        text.remove_prefix(1);
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '-')
-        digits.remove_prefix(1);
-    // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
-    if (digits.empty() || !((digits.front() >= '0' && digits.front() <= '9') || digits.front() == '.'))
-        return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
-        return std::nullopt;
-    return static_cast<float>(v);
-}
-
-struct CdbTable::FieldIndex {
-    std::unordered_map<std::string, std::vector<std::uint32_t>> ids; // lower-case value -> record ids
-};
 
 struct CdbTable::Pending {
     struct Saved {
@@ -126,9 +40,9 @@ CdbTable::CdbTable(std::vector<FieldDef> declaredFields) : pending_(std::make_un
     for (auto& f : declaredFields)
         fields_.push_back(std::move(f));
     for (const auto& f : fields_)
-        numberSlot_.push_back(f.kind == FieldKind::Number ? numberCount_++ : kNoSlot);
-    indexes_.resize(fields_.size());
-    sortField_.assign(fields_.size(), false);
+        numberSlot_.push_back(f.kind == FieldKind::Number ? numberCount_++ : kNoNumberSlot);
+    order_ = RecordOrder(fields_.size());
+    index_ = ValueIndex(fields_.size());
 }
 
 CdbTable::~CdbTable() = default;
@@ -164,7 +78,7 @@ void CdbTable::skipRemoved() {
 // ---- filter and sort ----
 
 Status CdbTable::setFilter(std::string_view expression) {
-    if (trim(expression).empty()) {
+    if (trimBlanks(expression).empty()) {
         clearFilter();
         return {};
     }
@@ -188,148 +102,18 @@ void CdbTable::clearFilter() {
 
 Status CdbTable::setSort(std::string_view order) {
     std::vector<SortKey> keys;
-    std::string_view rest = order;
-    while (!trim(rest).empty()) {
-        const std::size_t comma = rest.find(',');
-        std::string_view item = trim(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-        SortKey key;
-        std::size_t blank = 0;
-        while (blank < item.size() && !isBlank(item[blank]))
-            ++blank;
-        const std::string_view name = item.substr(0, blank);
-        const std::string_view direction = trim(item.substr(blank));
-        if (equalsNoCase(direction, "DESC"))
-            key.descending = true;
-        else if (!direction.empty() && !equalsNoCase(direction, "ASC"))
+    for (const ParsedSortKey& item : parseSortOrder(order)) {
+        if (!item.readable)
             return Failed{"The sort order \"" + std::string(order) + "\" cannot be read."};
-        const auto field = fieldIndex(name);
+        const auto field = fieldIndex(item.field);
         if (!field)
             return Failed{"The sort order names no field of this table: " + std::string(order)};
-        key.field = *field;
-        keys.push_back(key);
+        keys.push_back({*field, item.descending});
     }
-    changeSort(std::move(keys));
+    order_.setKeys(std::move(keys), recordSet());
     sortText_ = std::string(order);
     rebuildView();
     return {};
-}
-
-auto CdbTable::sortedBefore() const {
-    return [this](std::uint32_t a, std::uint32_t b) {
-        const int c = compareRecords(records_[a], records_[b], sort_);
-        return c < 0 || (c == 0 && a < b);
-    };
-}
-
-void CdbTable::changeSort(std::vector<SortKey> keys) {
-    auto sameKey = [](const SortKey& a, const SortKey& b) {
-        return a.field == b.field && a.descending == b.descending;
-    };
-    const bool extends =
-        keys.size() >= sort_.size() && std::equal(sort_.begin(), sort_.end(), keys.begin(), sameKey);
-    if (extends && keys.size() == sort_.size())
-        return; // the same order: the sorted records stay valid
-    const bool refine = extends && !sort_.empty() && sortedValid_;
-    if (refine)
-        refreshSorted(); // in the old order, which the new one only refines
-    const std::size_t oldKeys = sort_.size();
-    sort_ = std::move(keys);
-    sortField_.assign(fields_.size(), false);
-    for (const SortKey& k : sort_)
-        sortField_[k.field] = true;
-    if (!refine) {
-        sortedValid_ = false;
-        return;
-    }
-    // Records equal in the old order form runs; only each run needs sorting by the new keys.
-    const std::span<const SortKey> old(sort_.data(), oldKeys);
-    for (std::size_t begin = 0; begin < sorted_.size();) {
-        std::size_t end = begin + 1;
-        while (end < sorted_.size() &&
-               compareRecords(records_[sorted_[begin]], records_[sorted_[end]], old) == 0)
-            ++end;
-        if (end - begin > 1)
-            std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(begin),
-                      sorted_.begin() + static_cast<std::ptrdiff_t>(end), sortedBefore());
-        begin = end;
-    }
-}
-
-void CdbTable::sortAll() {
-    const SortKey first = sort_.front();
-    if (numberSlot_[first.field] != kNoSlot) {
-        for (std::uint32_t id = 0; id < records_.size(); ++id)
-            if (!records_[id].removed)
-                sorted_.push_back(id);
-        std::sort(sorted_.begin(), sorted_.end(), sortedBefore());
-        return;
-    }
-    // The first key of every record in lower case, side by side in one buffer: comparing these is a
-    // plain byte comparison, and only records whose first keys are equal need the full test.
-    struct Entry {
-        std::uint32_t offset;
-        std::uint32_t size;
-        std::uint32_t id;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(live_);
-    std::string folded;
-    for (std::uint32_t id = 0; id < records_.size(); ++id) {
-        if (records_[id].removed)
-            continue;
-        const std::string& text = records_[id].cells[first.field];
-        entries.push_back(
-            {static_cast<std::uint32_t>(folded.size()), static_cast<std::uint32_t>(text.size()), id});
-        for (const char c : text)
-            folded.push_back(static_cast<char>(lowerByte(static_cast<unsigned char>(c))));
-    }
-    const auto before = sortedBefore();
-    const std::string_view all = folded;
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
-        if (c != 0)
-            return first.descending ? c > 0 : c < 0;
-        return before(a.id, b.id);
-    });
-    for (const Entry& e : entries)
-        sorted_.push_back(e.id);
-}
-
-void CdbTable::refreshSorted() {
-    if (!sortedValid_) {
-        sorted_.clear();
-        sorted_.reserve(live_);
-        sortAll();
-        unsorted_.clear();
-        unsortedMark_.assign(records_.size(), 0);
-        sortedValid_ = true;
-        removedSinceSort_ = false;
-        return;
-    }
-    if (unsorted_.empty() && !removedSinceSort_)
-        return;
-    removedSinceSort_ = false;
-    // Records added or whose sort fields changed since the last sort are taken out and merged back in.
-    std::erase_if(sorted_, [this](std::uint32_t id) { return unsortedMark_[id] || records_[id].removed; });
-    std::erase_if(unsorted_, [this](std::uint32_t id) {
-        unsortedMark_[id] = 0;
-        return records_[id].removed;
-    });
-    std::sort(unsorted_.begin(), unsorted_.end(), sortedBefore());
-    std::vector<std::uint32_t> merged;
-    merged.reserve(sorted_.size() + unsorted_.size());
-    std::merge(sorted_.begin(), sorted_.end(), unsorted_.begin(), unsorted_.end(), std::back_inserter(merged),
-               sortedBefore());
-    sorted_ = std::move(merged);
-    unsorted_.clear();
-}
-
-void CdbTable::sortFieldChanged(std::uint32_t id, std::size_t field) {
-    if (!sortedValid_ || !sortField_[field] || unsortedMark_[id])
-        return;
-    unsortedMark_[id] = 1;
-    unsorted_.push_back(id);
 }
 
 bool CdbTable::matches(const Record& r) const {
@@ -339,43 +123,25 @@ bool CdbTable::matches(const Record& r) const {
     return filter_->negate ? !equal : equal;
 }
 
-int CdbTable::compareRecords(const Record& a, const Record& b, std::span<const SortKey> keys) const {
-    for (const SortKey& k : keys) {
-        int c = 0;
-        const std::size_t slot = numberSlot_[k.field];
-        if (slot != kNoSlot) {
-            const auto& x = a.numbers[slot];
-            const auto& y = b.numbers[slot];
-            c = x == y ? 0 : (!x || (y && *x < *y)) ? -1 : 1;
-        } else {
-            c = compareNoCase(a.cells[k.field], b.cells[k.field]);
-        }
-        if (c != 0)
-            return k.descending ? -c : c;
-    }
-    return 0;
-}
-
 void CdbTable::rebuildView() {
     endEdit();
-    if (viewBuilt_ && builtChanges_ == changes_ && builtFilter_ == filter_ && builtSort_ == sort_) {
+    if (viewBuilt_ && builtChanges_ == changes_ && builtFilter_ == filter_ && builtSort_ == order_.keys()) {
         pos_ = 0; // nothing changed since the view was built: it is what a rebuild would give
         return;
     }
     viewBuilt_ = true;
     builtChanges_ = changes_;
     builtFilter_ = filter_;
-    builtSort_ = sort_;
+    builtSort_ = order_.keys();
     view_.clear();
     viewPos_.assign(records_.size(), kNotInView);
     // Records that compare equal keep their file order.
-    if (sort_.empty()) {
+    if (order_.keys().empty()) {
         for (std::uint32_t id = 0; id < records_.size(); ++id)
             if (!records_[id].removed && matches(records_[id]))
                 view_.push_back(id);
     } else {
-        refreshSorted();
-        for (const std::uint32_t id : sorted_)
+        for (const std::uint32_t id : order_.sorted(recordSet()))
             if (!records_[id].removed && matches(records_[id]))
                 view_.push_back(id);
     }
@@ -427,50 +193,16 @@ bool CdbTable::findValue(std::size_t field, std::string_view value) {
         pos_ = view_.size();
         return false;
     }
-    ensureIndex(field);
-    const auto& ids = indexes_[field]->ids;
-    const auto it = ids.find(lowerCase(value));
+    const std::vector<std::uint32_t>* ids = index_.find(field, value, records_);
     std::size_t best = view_.size();
-    if (it != ids.end())
-        for (const std::uint32_t id : it->second) {
+    if (ids)
+        for (const std::uint32_t id : *ids) {
             const std::uint32_t p = viewPos_[id];
             if (p != kNotInView && p >= pos_ && p < best && !records_[id].removed)
                 best = p;
         }
     pos_ = best;
     return best < view_.size();
-}
-
-void CdbTable::ensureIndex(std::size_t field) {
-    if (indexes_[field])
-        return;
-    indexes_[field] = std::make_unique<FieldIndex>();
-    for (std::uint32_t id = 0; id < records_.size(); ++id)
-        if (!records_[id].removed)
-            indexes_[field]->ids[lowerCase(records_[id].cells[field])].push_back(id);
-}
-
-void CdbTable::indexAdd(std::size_t field, std::string_view value, std::uint32_t id) {
-    if (indexes_[field])
-        indexes_[field]->ids[lowerCase(value)].push_back(id);
-}
-
-void CdbTable::indexRemove(std::size_t field, std::string_view value, std::uint32_t id) {
-    if (!indexes_[field])
-        return;
-    auto& ids = indexes_[field]->ids;
-    const auto it = ids.find(lowerCase(value));
-    if (it == ids.end())
-        return;
-    auto& list = it->second;
-    // The record changed last is usually the one added last: look from the back.
-    for (std::size_t k = list.size(); k-- > 0;)
-        if (list[k] == id) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-            break;
-        }
-    if (list.empty())
-        ids.erase(it);
 }
 
 // ---- values ----
@@ -489,7 +221,7 @@ const std::string& CdbTable::value(std::string_view field) const {
 
 std::optional<float> CdbTable::number(std::size_t field) const {
     const Record* r = current();
-    if (!r || field >= fields_.size() || numberSlot_[field] == kNoSlot)
+    if (!r || field >= fields_.size() || numberSlot_[field] == kNoNumberSlot)
         return std::nullopt;
     return r->numbers[numberSlot_[field]];
 }
@@ -506,7 +238,7 @@ Status CdbTable::setValue(std::size_t field, std::string_view text) {
         return Failed{"This table has no such field."};
     const FieldDef& def = fields_[field];
     if (def.kind == FieldKind::Number) {
-        if (trim(text).empty())
+        if (trimBlanks(text).empty())
             return setNumber(field, std::nullopt);
         const auto n = parseNumber(text);
         if (!n)
@@ -528,7 +260,7 @@ Status CdbTable::setValue(std::size_t field, std::string_view text) {
 }
 
 Status CdbTable::setNumber(std::size_t field, std::optional<float> number) {
-    if (field >= fields_.size() || numberSlot_[field] == kNoSlot)
+    if (field >= fields_.size() || numberSlot_[field] == kNoNumberSlot)
         return Failed{"This table has no such number field."};
     if (!current())
         return Failed{"There is no current record."};
@@ -542,14 +274,14 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
     beginEdit(id);
     Record& r = records_[id];
     remember(field, r);
-    sortFieldChanged(id, field);
+    order_.fieldChanged(id, field);
     ++changes_;
     if (r.cells[field] != text) {
-        indexRemove(field, r.cells[field], id);
-        indexAdd(field, text, id);
+        index_.remove(field, r.cells[field], id);
+        index_.add(field, text, id);
         r.cells[field] = std::move(text);
     }
-    if (numberSlot_[field] != kNoSlot)
+    if (numberSlot_[field] != kNoNumberSlot)
         r.numbers[numberSlot_[field]] = number;
 }
 
@@ -569,7 +301,7 @@ void CdbTable::appendRecord(std::vector<std::string> cells) {
     cells.resize(fields_.size());
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         std::string& text = cells[f];
-        if (numberSlot_[f] != kNoSlot) {
+        if (numberSlot_[f] != kNoNumberSlot) {
             const std::optional<float> number = parseNumber(text);
             r.numbers[numberSlot_[f]] = number;
             text = number ? calc::formatWhole(*number) : std::string();
@@ -587,15 +319,11 @@ std::uint32_t CdbTable::append(Record record) {
     endEdit();
     const auto id = static_cast<std::uint32_t>(records_.size());
     records_.push_back(std::move(record));
-    unsortedMark_.push_back(0);
+    order_.recordAdded(id);
     ++changes_;
-    if (sortedValid_) {
-        unsortedMark_[id] = 1; // merged into the sort order at the next rebuild
-        unsorted_.push_back(id);
-    }
     ++live_;
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        indexAdd(f, records_[id].cells[f], id);
+        index_.add(f, records_[id].cells[f], id);
     view_.push_back(id);
     viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
     ++visible_;
@@ -617,7 +345,8 @@ void CdbTable::remember(std::size_t field, const Record& r) {
         if (s.field == field)
             return;
     const std::size_t slot = numberSlot_[field];
-    pending_->saved.push_back({field, r.cells[field], slot == kNoSlot ? std::nullopt : r.numbers[slot]});
+    pending_->saved.push_back(
+        {field, r.cells[field], slot == kNoNumberSlot ? std::nullopt : r.numbers[slot]});
 }
 
 void CdbTable::endEdit() {
@@ -646,11 +375,11 @@ void CdbTable::cancelUpdate() {
     Record& r = records_[p.id];
     ++changes_;
     for (auto& s : p.saved) {
-        sortFieldChanged(p.id, s.field);
-        indexRemove(s.field, r.cells[s.field], p.id);
-        indexAdd(s.field, s.text, p.id);
+        order_.fieldChanged(p.id, s.field);
+        index_.remove(s.field, r.cells[s.field], p.id);
+        index_.add(s.field, s.text, p.id);
         r.cells[s.field] = std::move(s.text);
-        if (numberSlot_[s.field] != kNoSlot)
+        if (numberSlot_[s.field] != kNoNumberSlot)
             r.numbers[numberSlot_[s.field]] = s.number;
     }
 }
@@ -666,9 +395,9 @@ Status CdbTable::deleteCurrent() {
 void CdbTable::removeRecord(std::uint32_t id) {
     Record& r = records_[id];
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        indexRemove(f, r.cells[f], id);
+        index_.remove(f, r.cells[f], id);
     r.removed = true;
-    removedSinceSort_ = true;
+    order_.recordRemoved();
     ++changes_;
     r.cells = {};
     r.numbers = {};

@@ -16,7 +16,10 @@
 //   empty); moveNext() goes on to the record that followed it.
 #pragma once
 
+#include "record_order.h"
 #include "support/result.h"
+#include "table_expressions.h"
+#include "value_index.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,10 +59,6 @@ inline constexpr std::size_t kStatusLength = 6;
 // why not, as the end of a sentence that names the value: a reader cuts a record line at every
 // "," (quote, comma, quote), and at a final ", before the next field's quote.
 std::optional<std::string> unstorableText(std::string_view text);
-
-// A number field's text as a number: optional blanks around a decimal number (sign, digits, point,
-// exponent) that fits single precision. Anything else, the empty text included, is not a number.
-std::optional<float> parseNumber(std::string_view text);
 
 class CdbTable {
 public:
@@ -132,66 +131,38 @@ public:
     Status deleteCurrent();
 
 private:
-    struct Record {
-        std::vector<std::string> cells;
-        std::vector<std::optional<float>> numbers;
-        bool removed = false;
-    };
+    using Record = StoredRecord;
     struct Condition {
         std::size_t field = 0;
         bool negate = false;
         std::string value;
         friend bool operator==(const Condition&, const Condition&) = default;
     };
-    struct SortKey {
-        std::size_t field = 0;
-        bool descending = false;
-        friend bool operator==(const SortKey&, const SortKey&) = default;
-    };
     struct Pending;
-    struct FieldIndex;
 
     // Appends the record to the table and to the end of the view, and makes it current.
     std::uint32_t append(Record record);
     Record* current();
     const Record* current() const;
+    RecordSet recordSet() const { return {records_, numberSlot_, live_}; }
     void skipRemoved();
     void rebuildView();
     bool matches(const Record& r) const;
-    // Negative, zero or positive as a comes before, with or after b in the order of keys.
-    int compareRecords(const Record& a, const Record& b, std::span<const SortKey> keys) const;
-    // The sort order with ties in record order: the order of sorted_.
-    auto sortedBefore() const;
-    void changeSort(std::vector<SortKey> keys);
-    void sortAll();
-    void refreshSorted();
-    void sortFieldChanged(std::uint32_t id, std::size_t field);
     void beginEdit(std::uint32_t id);
     void remember(std::size_t field, const Record& r);
     void endEdit();
     void assign(std::uint32_t id, std::size_t field, std::string text, std::optional<float> number);
-    void indexAdd(std::size_t field, std::string_view value, std::uint32_t id);
-    void indexRemove(std::size_t field, std::string_view value, std::uint32_t id);
-    void ensureIndex(std::size_t field);
     void removeRecord(std::uint32_t id);
 
     std::vector<FieldDef> fields_;
-    std::vector<std::size_t> numberSlot_; // per field: its slot among the numbers, or npos
+    std::vector<std::size_t> numberSlot_; // per field: its slot among the numbers, or kNoNumberSlot
     std::size_t numberCount_ = 0;
     std::vector<Record> records_; // file order, then added records; removed ones stay as gaps
     std::size_t live_ = 0;        // records not removed
     std::string filterText_;
     std::optional<Condition> filter_;
     std::string sortText_;
-    std::vector<SortKey> sort_;
-    // Every record id in the sort order, kept between rebuilds of the view. Added records and records
-    // whose sort fields changed wait in unsorted_ (marked in unsortedMark_) to be merged back in.
-    std::vector<std::uint32_t> sorted_;
-    std::vector<std::uint32_t> unsorted_;
-    std::vector<std::uint8_t> unsortedMark_; // per record id
-    std::vector<bool> sortField_;            // per field: part of the sort order
-    bool sortedValid_ = false;
-    bool removedSinceSort_ = false;
+    RecordOrder order_;
     // Counts every change to the records; with the filter and sort the view was built with, it tells
     // whether a rebuild would give the same view.
     std::uint64_t changes_ = 0;
@@ -203,8 +174,7 @@ private:
     std::vector<std::uint32_t> viewPos_; // per record id: its position in view_, or kNotInView
     std::size_t visible_ = 0;
     std::size_t pos_ = 0;
-    // Per field, built on the first search in it: lower-case value -> record ids.
-    std::vector<std::unique_ptr<FieldIndex>> indexes_;
+    ValueIndex index_; // the records by value, per field searched
     std::unique_ptr<Pending> pending_;
 };
 

@@ -237,7 +237,9 @@ WriteResult FileWriter::replace(const fs::path& written, const fs::path& target)
     }
     if (error) {
         removeFile(written);
-        return failed("Cannot replace", target, error);
+        WriteResult result = failed("Cannot replace", target, error);
+        result.failedStep = WriteStep::Replace;
+        return result;
     }
     return {};
 }
@@ -260,7 +262,9 @@ WriteResult AtomicFileWriter::write(const fs::path& target, std::string_view byt
         error = temp.create(file);
     if (error) {
         temp.discard();
-        return failed("Cannot create a file in", folderOf(target), error);
+        WriteResult result = failed("Cannot create a file in", folderOf(target), error);
+        result.failedStep = WriteStep::Create;
+        return result;
     }
 
     std::size_t written = 0;
@@ -278,7 +282,9 @@ WriteResult AtomicFileWriter::write(const fs::path& target, std::string_view byt
         error = temp.flushAndClose();
     if (error) {
         temp.discard();
-        return failed("Cannot write", target, error);
+        WriteResult result = failed("Cannot write", target, error);
+        result.failedStep = WriteStep::Write;
+        return result;
     }
     return replace(temp.path(), target);
 }
@@ -287,7 +293,9 @@ WriteResult AtomicFileWriter::replace(const fs::path& written, const fs::path& t
     std::size_t none = 0;
     if (const std::error_code error = beforeStep(WriteStep::Replace, 0, none)) {
         removeFile(written);
-        return failed("Cannot replace", target, error);
+        WriteResult result = failed("Cannot replace", target, error);
+        result.failedStep = WriteStep::Replace;
+        return result;
     }
     return FileWriter::replace(written, target);
 }

@@ -7,12 +7,20 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace rova {
+
+// The steps of an atomic write, in their order.
+enum class WriteStep {
+    Create,  // the temporary file beside the target
+    Write,   // the bytes, in one or more pieces
+    Replace, // the rename over the target
+};
 
 struct WriteResult {
     WriteResult() = default;
@@ -22,6 +30,9 @@ struct WriteResult {
     bool ok = true;
     std::string error;    // what went wrong, for the user, when !ok
     std::error_code code; // the system's reason, when the system gave one
+    // The step that failed, when a writer knows it: a failed Create means no file could be made there
+    // at all (a missing or read-only folder), while later steps fail part-way.
+    std::optional<WriteStep> failedStep;
 
     explicit operator bool() const { return ok; }
 };
@@ -37,13 +48,6 @@ public:
     // target's place as write does in its last step: through a symbolic link to the file it leads to,
     // and flushed to disk. For a caller that prepares several files before it replaces any of them.
     virtual WriteResult replace(const std::filesystem::path& written, const std::filesystem::path& target);
-};
-
-// The steps of an atomic write, in their order.
-enum class WriteStep {
-    Create,  // the temporary file beside the target
-    Write,   // the bytes, in one or more pieces
-    Replace, // the rename over the target
 };
 
 class AtomicFileWriter : public FileWriter {

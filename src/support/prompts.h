@@ -29,6 +29,8 @@ struct FileChoice {
     std::filesystem::path startFolder;
     std::string fileName; // proposed name
     std::string filter;   // e.g. "Text Files (*.txt);;All Files (*.*)"
+    // A save dialog asks before a chosen file that exists is replaced, unless the caller asks itself.
+    bool confirmOverwrite = true;
 };
 
 class Prompts {

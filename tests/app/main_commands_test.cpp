@@ -3,6 +3,8 @@
 #include "main_fixture.h"
 #include "support/ini_file.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -104,6 +106,35 @@ TEST_F(MainCommands, MenusOpenTheirWindowsOwnedByTheMainWindow) {
         EXPECT_EQ(shown, QString::fromLatin1(title)) << menu;
         EXPECT_EQ(owner, window.get()) << menu;
     }
+}
+
+TEST_F(MainCommands, PrintOffersTheSelectedRecordsAndLeavesAnEditUnderWay) {
+    startWith({{"0x00A10001", "0x0000", "Adams"},
+               {"0x00A10002", "0x0000", "Baker"},
+               {"0x00A10003", "0x0000", "Clark"}});
+    select(0);
+    select(2, QItemSelectionModel::Select);
+    QString option;
+    QWidget* owner = nullptr;
+    auto cancelOptions = [&](QWidget* dialog) {
+        option = dialog->findChild<QAbstractButton*>(QStringLiteral("optRecords_1"))->text();
+        owner = dialog->parentWidget();
+        static_cast<QDialog*>(dialog)->reject();
+    };
+    onNextModal(cancelOptions);
+    find<QAction>("mnuPrint")->trigger();
+    EXPECT_EQ(option, QStringLiteral("Print 2 Selected Records"));
+    EXPECT_EQ(owner, window.get());
+
+    // Printing in the middle of an edit neither saves nor ends it: Save and Cancel stay.
+    type("txtPrice", QStringLiteral("123"));
+    ASSERT_TRUE(editing());
+    onNextModal(cancelOptions);
+    find<QAction>("mnuPrint")->trigger();
+    EXPECT_EQ(option, QStringLiteral("Print 2 Selected Records"));
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(text("txtPrice"), QStringLiteral("123"));
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {

@@ -278,7 +278,7 @@ TEST_F(MainForm, MenusCarryTheirCaptionsShortcutsAndState) {
           {"mnuRetrieve", "&Retrieve Data from Handheld", "", true},
           {"mnuReinstallHH", "Reinstall &Handheld Software", "", true},
           {"mnuSep4", "", "", true},
-          {"mnuPrint", "&Print...", "", false},
+          {"mnuPrint", "&Print...", "", true},
           {"mnuSep3", "", "", true},
           {"mnuExit", "E&xit", "", true}}},
         {"Edit",

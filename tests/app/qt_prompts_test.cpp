@@ -177,4 +177,21 @@ TEST_F(QtPromptsTest, FileAndFolderChoicesComeBackOrAreCancelled) {
     EXPECT_EQ(title, QStringLiteral("Select the backup folder"));
 }
 
+TEST_F(QtPromptsTest, ASaveDialogAsksBeforeReplacingAFileUnlessTheCallerAsks) {
+    QtPrompts prompts(&window);
+    for (const bool confirm : {true, false}) {
+        bool asks = !confirm;
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            asks = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            modal->close();
+        });
+        FileChoice choice;
+        choice.confirmOverwrite = confirm;
+        EXPECT_FALSE(prompts.saveFile(choice));
+        EXPECT_EQ(asks, confirm);
+    }
+}
+
 } // namespace

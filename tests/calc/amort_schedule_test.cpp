@@ -179,7 +179,7 @@ TEST(AmortSchedule, MissingDateStyleOrStartDate) {
     // A list with no selection, or a text that is no item, shows the principal part.
     EXPECT_EQ(t.headerFormat, ">Pmt #|> |>Prin |>Prin  |>Tot Int |>Prin ");
     EXPECT_EQ(rova::calc::amortHeaderCells(in),
-              (std::array<std::string, 6>{"Pmt #", "", "Prin", "Prin", "Tot Int", "Prin"}));
+              (std::array<std::string, 6>{"Pmt #", " ", "Prin ", "Prin  ", "Tot Int ", "Prin "}));
 
     // No start date: the schedule starts from today.
     t = buildAmortTable(kMortgage, inputs(std::nullopt, "D.M.YY"));
@@ -229,6 +229,29 @@ TEST(AmortSchedule, FailuresNameTheirStepAndKeepTheRows) {
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.failure->activity, "building amortization table (err_status = 9.1)");
     EXPECT_EQ(t.failure->failure.code, 11);
+}
+
+// The cells the export, the report and the command line print: the heading as the grid shows it (its
+// trailing blanks kept) and each payment's six texts; a failed build keeps its rows and its failure.
+TEST(AmortSchedule, CellsAreTheGridsTexts) {
+    AmortInputs in = inputs(2010y / July / 14d, "M.D.YY");
+    in.columns = {"End Bal", "Int", "Beg Bal", "Tot Int"};
+    const rova::calc::AmortCells cells = rova::calc::amortCells(kMortgage, in);
+    EXPECT_FALSE(cells.failure);
+    EXPECT_EQ(cells.heading,
+              (std::array<std::string, 6>{"Pmt #", "M.D.YY ", "End Bal ", "Int  ", "Beg Bal ", "Tot Int "}));
+    ASSERT_EQ(cells.rows.size(), 360u);
+    EXPECT_EQ(cells.rows[0],
+              (std::array<std::string, 6>{"1", "7.14.2010", "199800.90", "1000.00", "200000.00", "1000.00"}));
+    EXPECT_EQ(cells.rows[359][0], "360");
+    EXPECT_EQ(cells.rows[359][1], "6.14.2040");
+
+    const rova::calc::AmortCells failed =
+        rova::calc::amortCells(kMortgage, inputs(std::nullopt, "M.YY", "weeks"));
+    ASSERT_TRUE(failed.failure);
+    EXPECT_EQ(failed.failure->activity, "building amortization table (err_status = 9.2)");
+    EXPECT_TRUE(failed.rows.empty());
+    EXPECT_EQ(failed.heading[1], "M.YY ");
 }
 
 } // namespace

@@ -188,11 +188,12 @@ TEST(Cli, BadCommandLinesExitWithTwo) {
 TEST(Cli, AmortizeWritesTheTableAsTheExportDoes) {
     // Tab delimiter, chosen columns (blanks around the names ignored), a date style, and a start on the
     // 31st: every cell followed by the delimiter, CR LF line ends, the last payment's overshoot closed.
+    // The heading cells are the grid's, their trailing blanks kept (two after the second value column).
     CliRun r = runCli({"amortize", "--price", "1000", "--rate", "12", "--length", "3", "--length-unit",
                        "months", "--payment", "340.02", "--delimiter", "tab", "--columns",
                        "Beg Bal, Int ,Prin,End Bal", "--date-style", "D.M.YY", "--start", "01/31/2011"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Pmt #\tD.M.YY\tBeg Bal\tInt\tPrin\tEnd Bal\t\r\n"
+    EXPECT_EQ(r.out, "Pmt #\tD.M.YY \tBeg Bal \tInt  \tPrin \tEnd Bal \t\r\n"
                      "1\t31.1.2011\t1000.00\t10.00\t330.02\t669.98\t\r\n"
                      "2\t28.2.2011\t669.98\t6.70\t333.32\t336.66\t\r\n"
                      "3\t31.3.2011\t336.66\t3.37\t336.65\t0.01\t\r\n");
@@ -201,7 +202,7 @@ TEST(Cli, AmortizeWritesTheTableAsTheExportDoes) {
     r = runCli(
         {"amortize", "--price=12000", "--rate=0", "--length=2", "--length-unit=months", "--payment=6000"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Pmt #,M.YY,Prin,Int,Tot Prin,Tot Int,\r\n"
+    EXPECT_EQ(r.out, "Pmt #,M.YY ,Prin ,Int  ,Tot Prin ,Tot Int ,\r\n"
                      "1,12.2026,6000.00,0.00,6000.00,0.00,\r\n"
                      "2,1.2027,6000.00,0.00,12000.00,0.00,\r\n");
 
@@ -209,7 +210,7 @@ TEST(Cli, AmortizeWritesTheTableAsTheExportDoes) {
     r = runCli({"amortize", "--price", "5200", "--rate", "0", "--length", "2", "--length-unit", "weeks",
                 "--payment", "2600", "--frequency", "weekly", "--start", "07/14/2010"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Pmt #,,Prin,Int,Tot Prin,Tot Int,\r\n"
+    EXPECT_EQ(r.out, "Pmt #, ,Prin ,Int  ,Tot Prin ,Tot Int ,\r\n"
                      "1,,2600.00,0.00,2600.00,0.00,\r\n"
                      "2,,2600.00,0.00,5200.00,0.00,\r\n");
 
@@ -218,14 +219,14 @@ TEST(Cli, AmortizeWritesTheTableAsTheExportDoes) {
                 "--payment", "2600", "--frequency", "weekly", "--start", "07/14/2010", "--delimiter", "; ",
                 "--date-style", "M.D.YY"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Pmt #; M.D.YY; Prin; Int; Tot Prin; Tot Int; \r\n"
+    EXPECT_EQ(r.out, "Pmt #; M.D.YY ; Prin ; Int  ; Tot Prin ; Tot Int ; \r\n"
                      "1; 7.21.2010; 2600.00; 0.00; 2600.00; 0.00; \r\n"
                      "2; 7.28.2010; 2600.00; 0.00; 5200.00; 0.00; \r\n");
 
     // An interest-only loan has the heading row alone.
     r = runCli({"amortize", "--price", "100000", "--rate", "6", "--payment", "500", "--interest-only"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Pmt #,M.YY,Prin,Int,Tot Prin,Tot Int,\r\n");
+    EXPECT_EQ(r.out, "Pmt #,M.YY ,Prin ,Int  ,Tot Prin ,Tot Int ,\r\n");
 }
 
 TEST(Cli, AmortizeFailureShowsTheStandardMessage) {

@@ -1,11 +1,13 @@
 #include "cli/data_commands.h"
 #include "common/temp_dir.h"
+#include "racing_writer.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
 
+using rova::test::RacingWriter;
 using rova::test::readFile;
 using rova::test::TempDir;
 using rova::test::writeFile;
@@ -27,6 +29,9 @@ const std::string kPrefs = "#CDBID: CASL\r\n#MAJREV: 2\r\n#MINREV: 0\r\n#FLDCNT:
                            "0x00B20002,0x0000,\"escrow_tax\",\"2\",\"\",\"\",0,0,0\r\n"
                            "0x00B20001,0x0000,\"escrow_ins\",\"12\",\"\",\"\",0,0,0\r\n"
                            "0x00B20003,0x0002,\"escrow_pmi\",\"5\",\"\",\"\",0,0,0\r\n";
+
+// The preferences file as another program rewrites it meanwhile.
+const std::string kTheirPrefs = kPrefs + "0x00B20009,0x0000,\"amort_col0\",\"Date\",\"\",\"\",0,0,0\r\n";
 
 struct DataFolder {
     TempDir dir;
@@ -138,25 +143,9 @@ TEST(CliPrefs, ValueTooLongForItsFieldChangesNothing) {
 
 // Another program (a synchronisation) writes the preferences file while the command writes the loan
 // file: the command must not write over it.
-class RacingWriter : public rova::FileWriter {
-public:
-    explicit RacingWriter(std::filesystem::path theirs) : theirs_(std::move(theirs)) {}
-    rova::WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
-        if (target.filename() == "TallyrateDB.cdb")
-            writeFile(theirs_, theirBytes);
-        written.push_back(target.filename().string());
-        return rova::AtomicFileWriter().write(target, bytes);
-    }
-    const std::string theirBytes = kPrefs + "0x00B20009,0x0000,\"amort_col0\",\"Date\",\"\",\"\",0,0,0\r\n";
-    std::vector<std::string> written;
-
-private:
-    std::filesystem::path theirs_;
-};
-
 TEST(CliPrefs, SetRefusesToOverwriteAFileAnotherProgramChangedAfterItWasRead) {
     DataFolder data;
-    RacingWriter writer(data.dir / "TallyratePrefs.cdb");
+    RacingWriter writer(data.dir / "TallyratePrefs.cdb", kTheirPrefs);
     std::ostringstream out, err;
     const int status =
         rova::cli::prefsCommand({"set", "escrow_tax", "3", "--data", data.path()}, out, err, {}, writer);

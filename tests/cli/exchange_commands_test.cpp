@@ -3,6 +3,7 @@
 #include "exchange/delimited_export.h"
 #include "exchange/field_catalogue.h"
 #include "exchange/record_text.h"
+#include "racing_writer.h"
 #include "store/data_service.h"
 #include "store/loan_record.h"
 #include "store/loan_table.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using rova::test::RacingWriter;
 using rova::test::readFile;
 using rova::test::TempDir;
 using rova::test::writeFile;
@@ -63,6 +65,9 @@ const std::string kLoans = kLoanHeader +
                            loanLine("0x00A10001", "0x0000", "jones", {"Jones", "99000", "", "$"}) +
                            loanLine("0x00A10003", "0x0002", "adams", {"Adams", "1"}) +
                            loanLine("0x00000000", "0x0008", "\x80uro deal", {"\x80uro Deal", "5000"});
+
+// The preferences file as another program rewrites it meanwhile.
+const std::string kTheirPrefs = kPrefs + "0x00B20009,0x0000,\"amort_col0\",\"Date\",\"\",\"\",0,0,0\r\n";
 
 struct DataFolder {
     TempDir dir;
@@ -337,26 +342,10 @@ TEST(CliImport, RefusalsAndUnreadableLinesSaveNothing) {
 
 // Another program (a synchronisation) writes the preferences file while the import writes the loan
 // file: the import is saved, and their preferences file is left as they wrote it.
-class RacingWriter : public rova::FileWriter {
-public:
-    explicit RacingWriter(std::filesystem::path theirs) : theirs_(std::move(theirs)) {}
-    rova::WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
-        if (target.filename() == "TallyrateDB.cdb")
-            writeFile(theirs_, theirBytes);
-        written.push_back(target.filename().string());
-        return rova::AtomicFileWriter().write(target, bytes);
-    }
-    const std::string theirBytes = kPrefs + "0x00B20009,0x0000,\"amort_col0\",\"Date\",\"\",\"\",0,0,0\r\n";
-    std::vector<std::string> written;
-
-private:
-    std::filesystem::path theirs_;
-};
-
 TEST(CliImport, KeepsAPreferencesFileAnotherProgramChanged) {
     DataFolder data;
     writeFile(data.dir / "in.csv", "Ann,1\r\n");
-    RacingWriter racing(data.dir / "TallyratePrefs.cdb");
+    RacingWriter racing(data.dir / "TallyratePrefs.cdb", kTheirPrefs);
     const CmdRun raced = run(
         rova::cli::importCommand,
         std::vector<std::string>{(data.dir / "in.csv").string(), "--fields", "Name", "--data", data.path()},

@@ -21,7 +21,7 @@ public:
     enum class FailAt { Nothing, Create, Write, Replace };
 
     FailingWriter() = default;
-    explicit FailingWriter(FailAt at, std::size_t room = 0) : failAt(at), room(room) {}
+    explicit FailingWriter(FailAt at, std::size_t roomLeft = 0) : failAt(at), room(roomLeft) {}
 
     WriteResult write(const std::filesystem::path& target, std::string_view bytes) override {
         attempts.push_back(target);

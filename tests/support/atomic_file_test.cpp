@@ -74,11 +74,14 @@ TEST(AtomicFile, FailureAtAnyStepKeepsTheOldFileAndSaysWhy) {
         std::size_t room;
         std::string reason;
         bool namesFolder;
+        rova::WriteStep step;
     };
-    for (const Case& c : {Case{FailingWriter::FailAt::Create, 0, "Cannot create a file in ", true},
-                          {FailingWriter::FailAt::Write, 0, "Cannot write ", false},
-                          {FailingWriter::FailAt::Write, 5, "Cannot write ", false},
-                          {FailingWriter::FailAt::Replace, 0, "Cannot replace ", false}}) {
+    using rova::WriteStep;
+    for (const Case& c :
+         {Case{FailingWriter::FailAt::Create, 0, "Cannot create a file in ", true, WriteStep::Create},
+          {FailingWriter::FailAt::Write, 0, "Cannot write ", false, WriteStep::Write},
+          {FailingWriter::FailAt::Write, 5, "Cannot write ", false, WriteStep::Write},
+          {FailingWriter::FailAt::Replace, 0, "Cannot replace ", false, WriteStep::Replace}}) {
         SCOPED_TRACE(c.reason + std::to_string(c.room));
         TempDir dir;
         const auto folder = dir / "data";
@@ -90,6 +93,7 @@ TEST(AtomicFile, FailureAtAnyStepKeepsTheOldFileAndSaysWhy) {
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error.rfind(c.reason + (c.namesFolder ? folder : target).string() + ": ", 0), 0u)
             << r.error;
+        EXPECT_EQ(r.failedStep, c.step);
         EXPECT_EQ(readFile(target), "precious");
         EXPECT_EQ(entries(folder), 1u);
     }
@@ -119,6 +123,7 @@ TEST(AtomicFile, MissingFolderFailsWithItsName) {
     TempDir dir;
     const rova::WriteResult r = rova::writeFileAtomically(dir / "missing" / "data.cdb", "x");
     EXPECT_FALSE(r);
+    EXPECT_EQ(r.failedStep, rova::WriteStep::Create);
     EXPECT_NE(r.error.find("missing"), std::string::npos) << r.error;
 }
 

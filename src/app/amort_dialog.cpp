@@ -1,0 +1,230 @@
+#include "amort_dialog.h"
+
+#include "app/export_amort_dialog.h"
+#include "calc/additional_costs.h"
+#include "calc/format.h"
+#include "calc/units.h"
+#include "exchange/amort_export.h"
+#include "platform/qt_text.h"
+#include "store/prefs_table.h"
+#include "ui_amort_dialog.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <array>
+#include <optional>
+
+namespace rova::app {
+
+namespace {
+
+using platform::fromQString;
+using platform::toQString;
+
+constexpr int kTwipsPerInch = 1440;
+
+bool paidSeveralTimesAMonth(std::string_view frequency) {
+    using F = calc::PaymentFrequency;
+    return frequency == F::Weekly || frequency == F::BiWeekly || frequency == F::TwicePerMonth;
+}
+
+// The list's selected item text; none when nothing is selected.
+std::optional<std::string> selectedText(const QComboBox* list) {
+    if (list->currentIndex() < 0)
+        return std::nullopt;
+    return fromQString(list->currentText());
+}
+
+// Months of a yearly amount kept in escrow: the preference's number, 0 when it is missing.
+double escrowMonths(store::CdbTable& prefs, std::string_view key) {
+    const std::optional<std::string> value = store::getPref(prefs, key);
+    return value ? calc::fieldValue(*value) : 0;
+}
+
+} // namespace
+
+AmortDialog::AmortDialog(const Services& services, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::AmortDialog>()), services_(services), model_(this) {
+    ui_->setupUi(this);
+    QTableView* grid = ui_->gridAmort;
+    grid->setModel(&model_);
+    // One line of text a row: fixed heights, so that a long table needs no measuring.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->horizontalHeader()->setHighlightSections(false);
+
+    for (QComboBox* list :
+         {ui_->cboAmortN, ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3})
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list] { onListChanged(list); });
+    connect(ui_->cmdExport, &QPushButton::clicked, this, &AmortDialog::onExportClicked);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->cmdPrint->setEnabled(static_cast<bool>(services_.print));
+    if (services_.print)
+        connect(ui_->cmdPrint, &QPushButton::clicked, this, [this] { services_.print(*this); });
+}
+
+AmortDialog::~AmortDialog() = default;
+
+void AmortDialog::open(QWidget* parent, const Services& services, const EngineRunner& runEngine) {
+    std::string status = "0";
+    try {
+        // Every reader, each message shown; any refusal stops here.
+        bool refused = false;
+        runEngine([&](calc::LoanEngine& engine) {
+            if (const auto read = engine.readAmortizationTerms(); !read) {
+                refused = true;
+                for (const calc::Refusal& refusal : read.error())
+                    services.prompts.inform(refusal.text);
+            }
+        });
+        if (refused)
+            return;
+
+        status = "1";
+        AmortDialog dialog(services, parent);
+
+        status = "2";
+        calc::LoanFields fields;
+        runEngine([&](calc::LoanEngine& engine) { fields = engine.fields(); });
+        dialog.chooseLists(fields.cboPmt);
+
+        status = "3";
+        runEngine([](calc::LoanEngine& engine) { engine.computeLoanAmount(); });
+
+        status = "4";
+        calc::LoanTerms terms;
+        runEngine([&](calc::LoanEngine& engine) {
+            engine.readLengthUnit();
+            engine.readFrequency();
+            fields = engine.fields();
+            terms = engine.terms();
+        });
+        dialog.setLoan(fields, terms);
+
+        status = "5";
+        dialog.showOverview();
+
+        status = "9";
+        dialog.buildTable();
+
+        status = "10";
+        dialog.exec();
+        status = "11";
+    } catch (const std::exception& e) {
+        services.reporter.reportError("loading amortization table (err_status = " + status + ")", "",
+                                      support::failureFrom(e));
+    }
+}
+
+void AmortDialog::chooseLists(std::string_view frequency) {
+    QComboBox* const lists[] = {ui_->cboAmortN, ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2,
+                                ui_->cboAmort_3};
+    if (paidSeveralTimesAMonth(frequency)) {
+        ui_->cboAmortN->setCurrentIndex(-1);
+        ui_->cboAmortN->hide();
+    } else {
+        ui_->cboAmortN->setCurrentIndex(0);
+    }
+    for (int j = 0; j < 4; ++j)
+        lists[1 + j]->setCurrentIndex(j);
+    if (services_.prefs.recordCount() == 0)
+        return;
+    for (int n = 0; n <= 4; ++n) {
+        const std::optional<std::string> pref =
+            store::getPref(services_.prefs, "amort_col" + std::to_string(n));
+        if (!pref)
+            continue;
+        const int item = lists[n]->findText(toQString(*pref), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (item >= 0)
+            lists[n]->setCurrentIndex(item);
+    }
+}
+
+void AmortDialog::setLoan(const calc::LoanFields& fields, const calc::LoanTerms& terms) {
+    fields_ = fields;
+    terms_ = terms;
+}
+
+void AmortDialog::showOverview() {
+    const calc::PaymentBreakdown breakdown = calc::paymentBreakdown(fields_, terms_);
+    ui_->lblPmtTax->setText(toQString(breakdown.tax));
+    ui_->lblPmtIns->setText(toQString(breakdown.insurance));
+    ui_->lblPmtPI->setText(toQString(breakdown.principalInterest));
+    ui_->lblPmtTot->setText(toQString(breakdown.total));
+    ui_->lblPrice->setText(toQString(fields_.txtPrice));
+    ui_->lblPrin->setText(toQString(fields_.txtPrin));
+    ui_->lblAPR->setText(toQString(fields_.txtAPR));
+    ui_->lblLength->setText(toQString(fields_.txtLength));
+    const calc::LoanTotals totals = calc::loanTotals(fields_, breakdown);
+    ui_->lblTotPmt->setText(toQString(totals.totalPayments));
+    ui_->lblTotInt->setText(toQString(totals.totalInterest));
+
+    const calc::EscrowMonths months{escrowMonths(services_.prefs, "escrow_tax"),
+                                    escrowMonths(services_.prefs, "escrow_ins"),
+                                    escrowMonths(services_.prefs, "escrow_pmi")};
+    const calc::ClosingEstimate closing = calc::closingEstimate(fields_, terms_, months);
+    ui_->lblCloseTot->setText(toQString(closing.total));
+    ui_->lblCloseDown->setText(toQString(closing.down));
+    ui_->lblCloseFees->setText(toQString(closing.fees));
+    ui_->lblCloseEsc->setText(toQString(closing.escrow));
+}
+
+calc::AmortInputs AmortDialog::inputs() const {
+    calc::AmortInputs in;
+    in.startDate = fields_.dtDate0;
+    in.today = services_.today;
+    in.lengthUnit = fields_.cboLength;
+    in.dateStyle = selectedText(ui_->cboAmortN);
+    const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
+    for (std::size_t j = 0; j < 4; ++j)
+        in.columns[j] = selectedText(columns[j]);
+    return in;
+}
+
+void AmortDialog::buildTable() {
+    built_ = true;
+    const calc::AmortInputs in = inputs();
+    calc::AmortTable table = calc::buildAmortTable(terms_, in);
+    model_.setTable(std::move(table.rows), calc::amortHeaderCells(in));
+    if (table.columnWidths)
+        applyColumnWidths(*table.columnWidths);
+    if (table.failure)
+        services_.reporter.reportError(table.failure->activity, "", table.failure->failure);
+}
+
+void AmortDialog::applyColumnWidths(const std::array<int, 6>& twips) {
+    QTableView* grid = ui_->gridAmort;
+    const QHeaderView* header = grid->horizontalHeader();
+    const int dpi = grid->logicalDpiX();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    for (int c = 0; c < 6; ++c) {
+        const int pixels = twips[static_cast<std::size_t>(c)] * dpi / kTwipsPerInch;
+        // Never narrower than the heading it carries.
+        const QString heading = model_.headerData(c, Qt::Horizontal).toString();
+        grid->setColumnWidth(c, std::max(pixels, header->fontMetrics().horizontalAdvance(heading) + margin));
+    }
+}
+
+void AmortDialog::onListChanged(const QComboBox* list) {
+    // Only a list the user can see rebuilds, and only once the window has its loan.
+    if (built_ && !list->isHidden())
+        buildTable();
+}
+
+void AmortDialog::onExportClicked() {
+    try {
+        ExportAmortDialog::run(model_.cells(),
+                               {services_.prompts, services_.reporter, services_.ini,
+                                services_.writer ? *services_.writer : defaultFileWriter()},
+                               this);
+    } catch (const std::exception& e) {
+        services_.reporter.reportError(exchange::kOpeningAmortExportActivity, "", support::failureFrom(e));
+    }
+}
+
+} // namespace rova::app

@@ -1,0 +1,90 @@
+// "Amortization": the overview of the shown loan (its terms, totals, the payment breakdown and a
+// closing estimate) beside its payment-by-payment table, whose four value columns and date style the
+// user picks from five lists. The table can be exported to a delimited file; printing is offered once a
+// print handler is given. The window is made afresh on each opening and keeps nothing when it closes.
+#pragma once
+
+#include "app/amort_table_model.h"
+#include "calc/amort_schedule.h"
+#include "calc/loan_engine.h"
+#include "calc/loan_terms.h"
+#include "store/cdb_table.h"
+#include "support/atomic_file.h"
+#include "support/error_report.h"
+#include "support/ini_file.h"
+#include "support/prompts.h"
+
+#include <QDialog>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+
+namespace Ui {
+class AmortDialog;
+}
+
+namespace rova::app {
+
+class AmortDialog : public QDialog {
+    Q_OBJECT
+public:
+    // What the window needs from the program besides the loan.
+    struct Services {
+        Prompts& prompts;
+        const support::ErrorReporter& reporter;
+        store::CdbTable& prefs; // amort_col0..4 pick the lists' first selections; escrow_* the escrow
+        support::IniFile* ini;  // the export's remembered choices
+        std::chrono::year_month_day today; // stands in for a missing start date
+        FileWriter* writer = nullptr;      // the export's writer; none: the program's atomic writer
+        // Print: opens the amortization report of this window's table. Empty: the button stays disabled.
+        std::function<void(AmortDialog&)> print = {};
+    };
+
+    // Runs work on the loan engine of the main window: its fields read before, the texts the engine
+    // rewrote put back after.
+    using EngineRunner = std::function<void(const std::function<void(calc::LoanEngine&)>&)>;
+
+    // The Amortize button: every reader first (their messages shown; any refusal opens nothing), then
+    // the window with its lists, overview and table, shown modally over parent. A failure on the way is
+    // reported naming the step reached.
+    static void open(QWidget* parent, const Services& services, const EngineRunner& runEngine);
+
+    explicit AmortDialog(const Services& services, QWidget* parent = nullptr);
+    ~AmortDialog() override;
+
+    // The date-style list: "M.YY" selected, or for payments falling several times a month ("weekly",
+    // "bi-weekly", "2/month") hidden with nothing selected. The columns "Prin", "Int", "Tot Prin",
+    // "Tot Int". Then each list whose preference names one of its items selects that item.
+    void chooseLists(std::string_view frequency);
+    // The loan the table is built from, as the readers left it.
+    void setLoan(const calc::LoanFields& fields, const calc::LoanTerms& terms);
+    // Fills the overview from the loan: terms as typed, totals, payment breakdown, closing estimate.
+    void showOverview();
+    // Builds the table from the loan and the lists; a failure is reported and the rows built so far
+    // stay. Any list change rebuilds it from then on.
+    void buildTable();
+
+    // The table as the grid shows it, heading row first.
+    calc::AmortCells cells() const { return model_.cells(); }
+    const AmortTableModel& model() const { return model_; }
+    // What the lists select, as the schedule takes it.
+    calc::AmortInputs inputs() const;
+
+private:
+    void onListChanged(const QComboBox* list);
+    void onExportClicked();
+    void applyColumnWidths(const std::array<int, 6>& twips);
+
+    std::unique_ptr<Ui::AmortDialog> ui_;
+    Services services_;
+    AmortTableModel model_;
+    calc::LoanFields fields_;
+    calc::LoanTerms terms_;
+    bool built_ = false;
+};
+
+} // namespace rova::app

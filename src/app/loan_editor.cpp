@@ -1,0 +1,303 @@
+#include "loan_editor.h"
+
+#include "app/additional_inputs_dialog.h"
+#include "app/loan_form.h"
+#include "calc/units.h"
+#include "exchange/field_catalogue.h"
+#include "platform/qt_text.h"
+#include "store/record_rules.h"
+#include "ui_loan_form.h"
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+namespace rova::app {
+
+using platform::fromQString;
+using platform::toQString;
+
+namespace {
+
+void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
+    if (!entry)
+        return;
+    const int index = combo->findText(toQString(*entry));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+bool isPercent(const QString& type) {
+    return type == QStringLiteral("%");
+}
+
+} // namespace
+
+LoanEditor::LoanEditor(LoanForm& form, Prompts& prompts, QObject* parent)
+    : QObject(parent), form_(form), prompts_(prompts), engine_(fields_, terms_) {
+    connectFields();
+}
+
+void LoanEditor::connectFields() {
+    Ui::LoanForm& ui = form_.widgets();
+    // Change detection: a field that differs from its saved value starts an edit.
+    auto compare = [this](QLineEdit* edit, QString SavedFields::*saved) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, saved] { fieldChanged(edit->text(), session_.saved().*saved); });
+    };
+    compare(ui.txtName, &SavedFields::name);
+    compare(ui.txtPmt, &SavedFields::payment);
+    compare(ui.txtLength, &SavedFields::length);
+    compare(ui.txtBalloon, &SavedFields::balloon);
+    connect(ui.txtNote, &QPlainTextEdit::textChanged, this,
+            [this, &ui] { fieldChanged(ui.txtNote->storedText(), session_.saved().note); });
+    for (auto [edit, saved] :
+         {std::pair{ui.txtPrice, &SavedFields::price}, std::pair{ui.txtDown, &SavedFields::down}}) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, saved] {
+            updateLoanAmount();
+            fieldChanged(edit->text(), session_.saved().*saved);
+        });
+    }
+    connect(ui.txtAPR, &QLineEdit::textChanged, this, [this, &ui] {
+        if (!ui.txtAPR->text().isEmpty())
+            startEditIfReady();
+    });
+    // A click on a list entry runs the same handler as a change of the list, also when it picks the
+    // entry already shown.
+    auto onComboChange = [this](QComboBox* combo, auto handler) {
+        connect(combo, &QComboBox::currentIndexChanged, this, handler);
+        connect(combo, &QComboBox::activated, this, handler);
+    };
+    onComboChange(ui.cboAPR, [this] { startEditIfReady(); });
+    onComboChange(ui.cboLength,
+                  [this, &ui] { fieldChanged(ui.cboLength->currentText(), session_.saved().lengthUnit); });
+    onComboChange(ui.cboPmt,
+                  [this, &ui] { fieldChanged(ui.cboPmt->currentText(), session_.saved().paymentFrequency); });
+    onComboChange(ui.cboDown, [this] { onDownTypeChanged(); });
+    connect(ui.dtDate0, &StartDateEdit::dateChanged, this,
+            [this, &ui] { fieldChanged(ui.dtDate0->text(), session_.saved().date); });
+    connect(ui.dtDate0, &StartDateEdit::hasDateChanged, this, [this] { startEditIfReady(); });
+
+    // Calculations.
+    connect(&form_, &LoanForm::solveRequested, this, &LoanEditor::solve);
+    connect(&form_, &LoanForm::interestOnlyClicked, this, &LoanEditor::onInterestOnlyClicked);
+    connect(&form_, &LoanForm::additionalClicked, this, &LoanEditor::onAdditionalClicked);
+}
+
+void LoanEditor::fieldChanged(const QString& text, const QString& saved) {
+    if (session_.isEdit(text, saved))
+        emit editStarted();
+}
+
+void LoanEditor::startEditIfReady() {
+    if (session_.ready())
+        emit editStarted();
+}
+
+void LoanEditor::setAdditional(QString AdditionalInputs::*field, const QString& value) {
+    if (additional_.*field == value)
+        return;
+    additional_.*field = value;
+    if (field == &AdditionalInputs::closing)
+        fieldChanged(value, session_.saved().closing);
+    else if (field == &AdditionalInputs::tax)
+        fieldChanged(value, session_.saved().tax);
+    else if (field == &AdditionalInputs::insurance)
+        fieldChanged(value, session_.saved().insurance);
+}
+
+void LoanEditor::showRecord(const store::CdbTable& loans) {
+    clear();
+    Ui::LoanForm& ui = form_.widgets();
+    auto value = [&loans](const char* field) { return loans.value(std::string_view(field)); };
+    auto setText = [](QLineEdit* edit, const std::string& text) { edit->setText(toQString(text)); };
+    session_.setIdentity({value("REC_ID"), value("STATUS"), value("Key")});
+    setText(ui.txtName, value("Name"));
+    setText(ui.txtPrice, value("Price"));
+    setText(ui.txtDown, value("Down"));
+    selectEntry(ui.cboDown, entryInParentheses(value("DownType"), calc::AmountType::items));
+    setText(ui.txtAPR, value("APR"));
+    setText(ui.txtLength, value("Length"));
+    selectEntry(ui.cboLength, entryInParentheses(value("LengthType"), calc::LengthUnit::items));
+    setText(ui.txtPmt, value("Pmt"));
+    selectEntry(ui.cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
+    setText(ui.txtBalloon, value("Balloon"));
+    ui.dtDate0->setStoredText(toQString(value("Date")), store::readStoredDate(value("Date")));
+    auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
+        setAdditional(field, toQString(text));
+    };
+    setAdditionalText(&AdditionalInputs::closing, value("Closing"));
+    setAdditionalText(&AdditionalInputs::closingType, closingTypeShown(value("ClosingType")));
+    using Typed = std::pair<QString AdditionalInputs::*, QString AdditionalInputs::*>; // type, amount
+    const std::pair<const char*, Typed> typed[] = {
+        {"Tax", {&AdditionalInputs::taxType, &AdditionalInputs::tax}},
+        {"Ins", {&AdditionalInputs::insuranceType, &AdditionalInputs::insurance}}};
+    for (const auto& [field, members] : typed) {
+        if (const auto split = splitTypedAmount(value(field))) {
+            setAdditionalText(members.first, split->type);
+            setAdditionalText(members.second, split->amount);
+        }
+    }
+    ui.txtNote->setStoredText(toQString(value("Note")));
+    setAdditionalText(&AdditionalInputs::points, value("Points"));
+    selectEntry(ui.cboAPR, value("USCAN"));
+    if (const auto split = splitTypedAmount(value("PMI"))) {
+        setAdditionalText(&AdditionalInputs::pmiType, split->type);
+        setAdditionalText(&AdditionalInputs::pmi, split->amount);
+    }
+}
+
+void LoanEditor::clear() {
+    Ui::LoanForm& ui = form_.widgets();
+    for (QLineEdit* edit :
+         {ui.txtName, ui.txtPrice, ui.txtDown, ui.txtPrin, ui.txtLength, ui.txtPmt, ui.txtBalloon})
+        edit->clear();
+    // The additional amounts are emptied; their types stay as they were.
+    for (QString AdditionalInputs::*field :
+         {&AdditionalInputs::points, &AdditionalInputs::closing, &AdditionalInputs::tax,
+          &AdditionalInputs::insurance, &AdditionalInputs::pmi})
+        setAdditional(field, QString());
+    ui.txtNote->setStoredText(QString());
+    ui.dtDate0->clear();
+    for (QComboBox* combo : {ui.cboDown, ui.cboAPR, ui.cboLength, ui.cboPmt})
+        combo->setCurrentIndex(0);
+    session_.setIdentity(RecordIdentity{});
+}
+
+void LoanEditor::rememberShown() {
+    SavedFields saved = form_.savedFields(additional_);
+    saved.key = toQString(session_.identity().key);
+    session_.setSaved(std::move(saved));
+    downTypeShown_ = form_.widgets().cboDown->currentText();
+}
+
+void LoanEditor::prepareNew(bool copy) {
+    Ui::LoanForm& ui = form_.widgets();
+    session_.setIdentity(RecordIdentity{});
+    if (copy) {
+        // Every field counts as changed, so the copy is saved whole as a new record.
+        // The name shortened as needed for " - Copy" to fit the field.
+        const exchange::FieldCatalogue catalogue;
+        const auto nameRow = catalogue.findCaption("Name", 1);
+        ui.txtName->setText(toQString(store::copyName(
+            fromQString(ui.txtName->text()),
+            nameRow ? static_cast<std::size_t>(catalogue.width(*nameRow)) : std::string::npos)));
+        session_.forgetSaved();
+        return;
+    }
+    clear();
+    rememberShown();
+    ui.cboDown->setCurrentIndex(0);
+    ui.cboAPR->setCurrentIndex(1);
+    ui.cboLength->setCurrentIndex(2);
+    ui.cboPmt->setCurrentIndex(3);
+}
+
+store::LoanRecord LoanEditor::record() const {
+    store::LoanRecord r = form_.record(additional_);
+    r.recId = session_.identity().recId;
+    r.status = store::RecordStatus::fromText(session_.identity().status);
+    r.key = fromQString(session_.saved().key);
+    return r;
+}
+
+QString LoanEditor::shownName() const {
+    return form_.widgets().txtName->text();
+}
+
+void LoanEditor::focusName() {
+    form_.widgets().txtName->setFocus();
+}
+
+void LoanEditor::withEngine(const std::function<void()>& work) {
+    fields_ = form_.loanFields(additional_);
+    work();
+    // Written from a copy: each write runs change handlers that read the fields again.
+    const calc::LoanFields result = fields_;
+    form_.setLoanFields(result, [this](QString AdditionalInputs::*field, const QString& value) {
+        setAdditional(field, value);
+    });
+}
+
+void LoanEditor::solve(calc::Unknown unknown) {
+    withEngine([this, unknown] {
+        // The messages are shown before the fields are written back, as the readers met them.
+        if (const calc::SolveStatus solved = engine_.solve(unknown); !solved)
+            for (const calc::Refusal& refusal : solved.error().refusals)
+                prompts_.inform(refusal.text);
+    });
+}
+
+void LoanEditor::updateLoanAmount() {
+    const Ui::LoanForm& ui = form_.widgets();
+    fields_.txtPrice = fromQString(ui.txtPrice->text());
+    fields_.txtDown = fromQString(ui.txtDown->text());
+    fields_.cboDown = fromQString(ui.cboDown->currentText());
+    engine_.updateLoanAmount();
+    const QString prin = toQString(fields_.txtPrin);
+    if (ui.txtPrin->text() != prin)
+        ui.txtPrin->setText(prin);
+}
+
+void LoanEditor::onDownTypeChanged() {
+    const QComboBox* const cboDown = form_.widgets().cboDown;
+    const std::string newType = fromQString(cboDown->currentText());
+    bool converted = false;
+    withEngine(
+        [&] { converted = engine_.changeDownType(newType, fromQString(downTypeShown_), session_.ready()); });
+    if (converted) {
+        downTypeShown_ = cboDown->currentText();
+        emit editStarted();
+    }
+    fieldChanged(cboDown->currentText(), session_.saved().downType);
+}
+
+void LoanEditor::onInterestOnlyClicked() {
+    Ui::LoanForm& ui = form_.widgets();
+    withEngine([this, &ui] { engine_.setInterestOnly(ui.chkIntOnly->isChecked()); });
+    ui.cmdLengthCalc->setVisible(!ui.chkIntOnly->isChecked());
+}
+
+void LoanEditor::onAdditionalClicked() {
+    const std::optional<calc::LoanFields> edited =
+        AdditionalInputsDialog::edit(form_.loanFields(additional_), form_.window());
+    if (!edited)
+        return;
+    using A = AdditionalInputs;
+    const std::pair<QString A::*, const std::string*> texts[] = {
+        {&A::tax, &edited->txtTax},
+        {&A::taxType, &edited->txtTaxType},
+        {&A::insurance, &edited->txtIns},
+        {&A::insuranceType, &edited->txtInsType},
+        {&A::pmi, &edited->txtPMI},
+        {&A::pmiType, &edited->txtPMIType},
+        {&A::points, &edited->txtPoints},
+        {&A::closing, &edited->txtClosing},
+        {&A::closingType, &edited->txtClosingType},
+    };
+    for (const auto& [field, value] : texts) {
+        QString shown = toQString(*value);
+        const bool typeField = field == &A::taxType || field == &A::insuranceType || field == &A::pmiType ||
+                               field == &A::closingType;
+        // A type that is still not a percentage keeps its text ("" and "$" both mean an amount).
+        if (typeField && !isPercent(shown) && !isPercent(additional_.*field))
+            shown = additional_.*field;
+        setAdditional(field, shown);
+    }
+    const SavedFields& saved = session_.saved();
+    bool changed = false;
+    for (const auto& [field, savedValue] : {std::pair{&A::closingType, &SavedFields::closingType},
+                                            std::pair{&A::taxType, &SavedFields::taxType},
+                                            std::pair{&A::insuranceType, &SavedFields::insuranceType},
+                                            std::pair{&A::pmiType, &SavedFields::pmiType}})
+        changed = changed || isPercent(additional_.*field) != isPercent(saved.*savedValue);
+    for (const auto& [field, savedValue] :
+         {std::pair{&A::points, &SavedFields::points}, std::pair{&A::closing, &SavedFields::closing},
+          std::pair{&A::tax, &SavedFields::tax}, std::pair{&A::insurance, &SavedFields::insurance},
+          std::pair{&A::pmi, &SavedFields::pmi}})
+        changed = changed || additional_.*field != saved.*savedValue;
+    if (changed && session_.ready())
+        emit editStarted();
+}
+
+} // namespace rova::app

@@ -1,0 +1,77 @@
+// The order a table's records are listed in: the record ids sorted by one or more fields, kept between
+// rebuilds of the table's view. Records added, changed in a sort field or removed since the last sort
+// are merged back in at the next look instead of sorting everything again, and an order that only adds
+// fields to the previous one sorts just the runs the previous one left equal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rova::store {
+
+// A field without a number slot holds text only.
+inline constexpr std::size_t kNoNumberSlot = static_cast<std::size_t>(-1);
+
+// One record as a table holds it: a text per field, the numbers of the number fields (by slot), and
+// whether it was removed (its id stays, as a gap).
+struct StoredRecord {
+    std::vector<std::string> cells;
+    std::vector<std::optional<float>> numbers;
+    bool removed = false;
+};
+
+struct SortKey {
+    std::size_t field = 0;
+    bool descending = false;
+    friend bool operator==(const SortKey&, const SortKey&) = default;
+};
+
+// The records an order is kept over, with the number slot of each field.
+struct RecordSet {
+    const std::vector<StoredRecord>& records;
+    std::span<const std::size_t> numberSlot;
+    std::size_t live = 0; // records not removed
+};
+
+// Negative, zero or positive as a comes before, with or after b by the keys: numbers by value (no
+// number first), text without regard to case.
+int compareRecords(const StoredRecord& a, const StoredRecord& b, std::span<const SortKey> keys,
+                   std::span<const std::size_t> numberSlot);
+
+class RecordOrder {
+public:
+    explicit RecordOrder(std::size_t fieldCount = 0) : sortField_(fieldCount, false) {}
+
+    const std::vector<SortKey>& keys() const { return keys_; }
+    // A new order; the sorted ids are kept when it is the same one or only refines it.
+    void setKeys(std::vector<SortKey> keys, const RecordSet& set);
+    // The ids of the records not removed, in the order, records that compare equal in id order.
+    const std::vector<std::uint32_t>& sorted(const RecordSet& set);
+
+    // The table appended the record with this id (ids are given in sequence).
+    void recordAdded(std::uint32_t id);
+    // A field of the record changed: when it is part of the order the record is placed again.
+    void fieldChanged(std::uint32_t id, std::size_t field);
+    void recordRemoved() { removedSinceSort_ = true; }
+
+private:
+    auto before(const RecordSet& set) const;
+    void sortAll(const RecordSet& set);
+    void refresh(const RecordSet& set);
+
+    std::vector<SortKey> keys_;
+    // Every record id in the order, kept between looks. Added records and records whose sort fields
+    // changed wait in unsorted_ (marked in unsortedMark_) to be merged back in.
+    std::vector<std::uint32_t> sorted_;
+    std::vector<std::uint32_t> unsorted_;
+    std::vector<std::uint8_t> unsortedMark_; // per record id
+    std::vector<bool> sortField_;            // per field: part of the order
+    bool sortedValid_ = false;
+    bool removedSinceSort_ = false;
+};
+
+} // namespace rova::store
