@@ -36,7 +36,7 @@ std::string cut(std::string_view value) {
 } // namespace
 
 std::string ini::defaultBackupPath(const std::filesystem::path& dataFolder) {
-    return pathToCp1252(dataFolder / "Backup" / "");
+    return pathToText(dataFolder / "Backup" / "");
 }
 
 std::filesystem::path iniFilePath(const std::filesystem::path& dataFolder) {

@@ -50,7 +50,8 @@ inline constexpr IniSetting kTop{kForm, "Top", ""};
 inline constexpr IniSetting kWidth{kForm, "Width", ""};
 inline constexpr IniSetting kHeight{kForm, "Height", ""};
 
-// The default of "Main"/BackupPath: the data folder + "Backup" + separator, as Windows-1252 text.
+// The default of "Main"/BackupPath: the data folder + "Backup" + separator, as the platform's own
+// text (pathToText).
 std::string defaultBackupPath(const std::filesystem::path& dataFolder);
 
 } // namespace ini

@@ -119,6 +119,22 @@ std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8) {
     return out;
 }
 
+std::string pathToText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return pathToCp1252(path);
+#else
+    return path.string();
+#endif
+}
+
+std::filesystem::path textToPath(std::string_view text) {
+#ifdef _WIN32
+    return cp1252ToPath(text);
+#else
+    return std::filesystem::path(std::string(text));
+#endif
+}
+
 std::string pathToCp1252(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));

@@ -28,7 +28,12 @@ std::string utf8ToCp1252(std::string_view utf8);
 // caller learns that the text cannot be kept as given.
 std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8);
 
-// A path as Windows-1252 text (for logs and INI values), and back.
+// A path as the platform's own text, for the INI file and wherever a path is kept as text: its native
+// bytes (UTF-8) on Linux, so that any name survives; Windows-1252 on Windows, as its INI files hold.
+std::string pathToText(const std::filesystem::path& path);
+std::filesystem::path textToPath(std::string_view text);
+
+// A path as Windows-1252 text (for logs and messages, where a name outside it shows "?"), and back.
 std::string pathToCp1252(const std::filesystem::path& path);
 std::filesystem::path cp1252ToPath(std::string_view cp1252);
 
