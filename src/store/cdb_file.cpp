@@ -89,6 +89,9 @@ public:
             return "not a regular file (a folder, a pipe, a device or a socket is never read as data)";
         case DataFileProblem::DanglingLink:
             return "a symbolic link to a file that does not exist";
+        case DataFileProblem::TooLarge:
+            return "the file is too large to be a data file (more than " +
+                   std::to_string(kMaxDataFileSize >> 20) + " MB)";
         }
         return "unreadable data file";
     }
@@ -123,6 +126,11 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
                                                          : makeErrorCode(DataFileProblem::NotRegularFile);
         return result;
     }
+    if (std::error_code sizeError;
+        std::filesystem::file_size(path, sizeError) > kMaxDataFileSize && !sizeError) {
+        result.error = makeErrorCode(DataFileProblem::TooLarge);
+        return result;
+    }
     errno = 0;
 #ifdef _WIN32
     std::FILE* opened = _wfopen(path.c_str(), L"rb"); // the path in the system's own (wide) form
@@ -136,6 +144,11 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
         if (::fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
             ::close(fd);
             result.error = makeErrorCode(DataFileProblem::NotRegularFile);
+            return result;
+        }
+        if (static_cast<std::uintmax_t>(fst.st_size) > kMaxDataFileSize) {
+            ::close(fd);
+            result.error = makeErrorCode(DataFileProblem::TooLarge);
             return result;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

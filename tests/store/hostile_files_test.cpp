@@ -38,6 +38,12 @@ TEST(HostileFiles, ANameThatIsNoRegularFileIsRefusedAndKept) {
         {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone.cdb", p); },
          "a symbolic link to a file that does not exist"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+        {"a file too large to read", // sparse: it takes no room on the disk
+         [](const fs::path& p) {
+             writeFile(p, "");
+             fs::resize_file(p, kMaxDataFileSize + 1);
+         },
+         "the file is too large to be a data file (more than 512 MB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +64,9 @@ TEST(HostileFiles, ANameThatIsNoRegularFileIsRefusedAndKept) {
         ASSERT_EQ(saved.failures.size(), 1u);
         EXPECT_EQ(saved.failures[0].file, loanFile);
         EXPECT_FALSE(fs::exists(dir / "gone.cdb")) << "a dangling link is not followed to a new file";
-        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(loanFile)));
+        EXPECT_TRUE(!fs::is_regular_file(fs::symlink_status(loanFile)) ||
+                    fs::file_size(loanFile) == kMaxDataFileSize + 1)
+            << "left as it was";
     }
 }
 
