@@ -10,16 +10,16 @@ using namespace rova::calc;
 
 LoanFields typedLoan() {
     LoanFields f;
-    f.txtPrice = "250000";
-    f.txtDown = "20";
-    f.cboDown = "%";
-    f.txtPrin = "200000.00";
-    f.txtAPR = "6";
-    f.txtLength = "30";
-    f.txtPmt = "1349.10";
-    f.txtBalloon = "";
-    f.txtTax = "1200";
-    f.txtIns = "600";
+    f.price = "250000";
+    f.down = "20";
+    f.downType = "%";
+    f.loanAmount = "200000.00";
+    f.rate = "6";
+    f.length = "30";
+    f.payment = "1349.10";
+    f.balloon = "";
+    f.tax = "1200";
+    f.insurance = "600";
     return f;
 }
 

@@ -56,15 +56,15 @@ AdditionalInputsDialog::AdditionalInputsDialog(const calc::LoanFields& fields, Q
     ui_->setupUi(this);
 
     // Opening: the lists from the type fields, the amounts from the main window's fields.
-    selectType(ui_->cboClosing, fields.txtClosingType);
-    selectType(ui_->cboTax, fields.txtTaxType);
-    selectType(ui_->cboIns, fields.txtInsType);
-    selectType(ui_->cboPMI, fields.txtPMIType);
-    ui_->txtTax->setText(toQString(fields.txtTax));
-    ui_->txtIns->setText(toQString(fields.txtIns));
-    ui_->txtPMI->setText(toQString(fields.txtPMI));
-    ui_->txtPoints->setText(toQString(fields.txtPoints));
-    ui_->txtClosing->setText(toQString(fields.txtClosing));
+    selectType(ui_->cboClosing, fields.closingType);
+    selectType(ui_->cboTax, fields.taxType);
+    selectType(ui_->cboIns, fields.insuranceType);
+    selectType(ui_->cboPMI, fields.pmiType);
+    ui_->txtTax->setText(toQString(fields.tax));
+    ui_->txtIns->setText(toQString(fields.insurance));
+    ui_->txtPMI->setText(toQString(fields.pmi));
+    ui_->txtPoints->setText(toQString(fields.points));
+    ui_->txtClosing->setText(toQString(fields.closing));
 
     // Keys: digits, "." and the editing keys, at most the stored field's width; Enter moves along the
     // fields to OK.
@@ -108,30 +108,30 @@ std::optional<calc::LoanFields> AdditionalInputsDialog::edit(const calc::LoanFie
 
 calc::LoanFields AdditionalInputsDialog::edited() const {
     calc::LoanFields out = fields_;
-    out.txtTax = fromQString(ui_->txtTax->text());
-    out.txtIns = fromQString(ui_->txtIns->text());
-    out.txtPMI = fromQString(ui_->txtPMI->text());
-    out.txtPoints = fromQString(ui_->txtPoints->text());
-    out.txtClosing = fromQString(ui_->txtClosing->text());
-    out.txtTaxType = chosenType(ui_->cboTax, fields_.txtTaxType);
-    out.txtInsType = chosenType(ui_->cboIns, fields_.txtInsType);
-    out.txtPMIType = chosenType(ui_->cboPMI, fields_.txtPMIType);
-    out.txtClosingType = chosenType(ui_->cboClosing, fields_.txtClosingType);
+    out.tax = fromQString(ui_->txtTax->text());
+    out.insurance = fromQString(ui_->txtIns->text());
+    out.pmi = fromQString(ui_->txtPMI->text());
+    out.points = fromQString(ui_->txtPoints->text());
+    out.closing = fromQString(ui_->txtClosing->text());
+    out.taxType = chosenType(ui_->cboTax, fields_.taxType);
+    out.insuranceType = chosenType(ui_->cboIns, fields_.insuranceType);
+    out.pmiType = chosenType(ui_->cboPMI, fields_.pmiType);
+    out.closingType = chosenType(ui_->cboClosing, fields_.closingType);
     return out;
 }
 
 void AdditionalInputsDialog::updateValues() {
     // The dialog's own amounts and list entries, on the main window's price and loan amount.
     calc::LoanFields shown = fields_;
-    shown.txtTax = fromQString(ui_->txtTax->text());
-    shown.txtIns = fromQString(ui_->txtIns->text());
-    shown.txtPMI = fromQString(ui_->txtPMI->text());
-    shown.txtPoints = fromQString(ui_->txtPoints->text());
-    shown.txtClosing = fromQString(ui_->txtClosing->text());
-    shown.txtTaxType = fromQString(ui_->cboTax->currentText());
-    shown.txtInsType = fromQString(ui_->cboIns->currentText());
-    shown.txtPMIType = fromQString(ui_->cboPMI->currentText());
-    shown.txtClosingType = fromQString(ui_->cboClosing->currentText());
+    shown.tax = fromQString(ui_->txtTax->text());
+    shown.insurance = fromQString(ui_->txtIns->text());
+    shown.pmi = fromQString(ui_->txtPMI->text());
+    shown.points = fromQString(ui_->txtPoints->text());
+    shown.closing = fromQString(ui_->txtClosing->text());
+    shown.taxType = fromQString(ui_->cboTax->currentText());
+    shown.insuranceType = fromQString(ui_->cboIns->currentText());
+    shown.pmiType = fromQString(ui_->cboPMI->currentText());
+    shown.closingType = fromQString(ui_->cboClosing->currentText());
     const calc::AdditionalEquivalents eq = calc::additionalEquivalents(shown);
     showEquivalent(ui_->lblTax, eq.tax);
     showEquivalent(ui_->lblIns, eq.ins);

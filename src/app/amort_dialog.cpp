@@ -91,7 +91,7 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
         status = "2";
         calc::LoanFields fields;
         runEngine([&](calc::LoanEngine& engine) { fields = engine.fields(); });
-        dialog.chooseLists(fields.cboPmt);
+        dialog.chooseLists(fields.paymentFrequency);
 
         status = "3";
         runEngine([](calc::LoanEngine& engine) { engine.computeLoanAmount(); });
@@ -156,10 +156,10 @@ void AmortDialog::showOverview() {
     ui_->lblPmtIns->setText(toQString(breakdown.insurance));
     ui_->lblPmtPI->setText(toQString(breakdown.principalInterest));
     ui_->lblPmtTot->setText(toQString(breakdown.total));
-    ui_->lblPrice->setText(toQString(fields_.txtPrice));
-    ui_->lblPrin->setText(toQString(fields_.txtPrin));
-    ui_->lblAPR->setText(toQString(fields_.txtAPR));
-    ui_->lblLength->setText(toQString(fields_.txtLength));
+    ui_->lblPrice->setText(toQString(fields_.price));
+    ui_->lblPrin->setText(toQString(fields_.loanAmount));
+    ui_->lblAPR->setText(toQString(fields_.rate));
+    ui_->lblLength->setText(toQString(fields_.length));
     const calc::LoanTotals totals = calc::loanTotals(fields_, breakdown);
     ui_->lblTotPmt->setText(toQString(totals.totalPayments));
     ui_->lblTotInt->setText(toQString(totals.totalInterest));
@@ -176,9 +176,9 @@ void AmortDialog::showOverview() {
 
 calc::AmortInputs AmortDialog::inputs() const {
     calc::AmortInputs in;
-    in.startDate = fields_.dtDate0;
+    in.startDate = fields_.startDate;
     in.today = services_.today;
-    in.lengthUnit = fields_.cboLength;
+    in.lengthUnit = fields_.lengthUnit;
     in.dateStyle = selectedText(ui_->cboAmortN);
     const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
     for (std::size_t j = 0; j < 4; ++j)

@@ -230,11 +230,11 @@ void LoanEditor::solve(calc::Unknown unknown) {
 
 void LoanEditor::updateLoanAmount() {
     const Ui::LoanForm& ui = form_.widgets();
-    fields_.txtPrice = fromQString(ui.txtPrice->text());
-    fields_.txtDown = fromQString(ui.txtDown->text());
-    fields_.cboDown = fromQString(ui.cboDown->currentText());
+    fields_.price = fromQString(ui.txtPrice->text());
+    fields_.down = fromQString(ui.txtDown->text());
+    fields_.downType = fromQString(ui.cboDown->currentText());
     engine_.updateLoanAmount();
-    const QString prin = toQString(fields_.txtPrin);
+    const QString prin = toQString(fields_.loanAmount);
     if (ui.txtPrin->text() != prin)
         ui.txtPrin->setText(prin);
 }
@@ -265,15 +265,15 @@ void LoanEditor::onAdditionalClicked() {
         return;
     using A = AdditionalInputs;
     const std::pair<QString A::*, const std::string*> texts[] = {
-        {&A::tax, &edited->txtTax},
-        {&A::taxType, &edited->txtTaxType},
-        {&A::insurance, &edited->txtIns},
-        {&A::insuranceType, &edited->txtInsType},
-        {&A::pmi, &edited->txtPMI},
-        {&A::pmiType, &edited->txtPMIType},
-        {&A::points, &edited->txtPoints},
-        {&A::closing, &edited->txtClosing},
-        {&A::closingType, &edited->txtClosingType},
+        {&A::tax, &edited->tax},
+        {&A::taxType, &edited->taxType},
+        {&A::insurance, &edited->insurance},
+        {&A::insuranceType, &edited->insuranceType},
+        {&A::pmi, &edited->pmi},
+        {&A::pmiType, &edited->pmiType},
+        {&A::points, &edited->points},
+        {&A::closing, &edited->closing},
+        {&A::closingType, &edited->closingType},
     };
     for (const auto& [field, value] : texts) {
         QString shown = toQString(*value);

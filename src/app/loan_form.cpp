@@ -73,54 +73,54 @@ void LoanForm::setFieldWidths(const exchange::FieldCatalogue& catalogue) {
 
 calc::LoanFields LoanForm::loanFields(const AdditionalInputs& additional) const {
     calc::LoanFields f;
-    f.txtPrice = text(ui_->txtPrice);
-    f.txtDown = text(ui_->txtDown);
-    f.txtPrin = text(ui_->txtPrin);
-    f.txtAPR = text(ui_->txtAPR);
-    f.txtLength = text(ui_->txtLength);
-    f.txtPmt = text(ui_->txtPmt);
-    f.txtBalloon = text(ui_->txtBalloon);
-    f.cboDown = text(ui_->cboDown);
-    f.cboAPR = text(ui_->cboAPR);
-    f.cboLength = text(ui_->cboLength);
-    f.cboPmt = text(ui_->cboPmt);
-    f.txtTax = fromQString(additional.tax);
-    f.txtTaxType = fromQString(additional.taxType);
-    f.txtIns = fromQString(additional.insurance);
-    f.txtInsType = fromQString(additional.insuranceType);
-    f.txtPMI = fromQString(additional.pmi);
-    f.txtPMIType = fromQString(additional.pmiType);
-    f.txtPoints = fromQString(additional.points);
-    f.txtClosing = fromQString(additional.closing);
-    f.txtClosingType = fromQString(additional.closingType);
-    f.dtDate0 = ui_->dtDate0->ymd();
-    f.chkIntOnly = ui_->chkIntOnly->isChecked();
+    f.price = text(ui_->txtPrice);
+    f.down = text(ui_->txtDown);
+    f.loanAmount = text(ui_->txtPrin);
+    f.rate = text(ui_->txtAPR);
+    f.length = text(ui_->txtLength);
+    f.payment = text(ui_->txtPmt);
+    f.balloon = text(ui_->txtBalloon);
+    f.downType = text(ui_->cboDown);
+    f.rateConvention = text(ui_->cboAPR);
+    f.lengthUnit = text(ui_->cboLength);
+    f.paymentFrequency = text(ui_->cboPmt);
+    f.tax = fromQString(additional.tax);
+    f.taxType = fromQString(additional.taxType);
+    f.insurance = fromQString(additional.insurance);
+    f.insuranceType = fromQString(additional.insuranceType);
+    f.pmi = fromQString(additional.pmi);
+    f.pmiType = fromQString(additional.pmiType);
+    f.points = fromQString(additional.points);
+    f.closing = fromQString(additional.closing);
+    f.closingType = fromQString(additional.closingType);
+    f.startDate = ui_->dtDate0->ymd();
+    f.interestOnly = ui_->chkIntOnly->isChecked();
     return f;
 }
 
 void LoanForm::setLoanFields(const calc::LoanFields& f, const AdditionalSetter& setAdditional) {
     const std::array<std::pair<QString AdditionalInputs::*, const std::string*>, 6> additional{{
-        {&AdditionalInputs::tax, &f.txtTax},
-        {&AdditionalInputs::taxType, &f.txtTaxType},
-        {&AdditionalInputs::insurance, &f.txtIns},
-        {&AdditionalInputs::insuranceType, &f.txtInsType},
-        {&AdditionalInputs::pmi, &f.txtPMI},
-        {&AdditionalInputs::pmiType, &f.txtPMIType},
+        {&AdditionalInputs::tax, &f.tax},
+        {&AdditionalInputs::taxType, &f.taxType},
+        {&AdditionalInputs::insurance, &f.insurance},
+        {&AdditionalInputs::insuranceType, &f.insuranceType},
+        {&AdditionalInputs::pmi, &f.pmi},
+        {&AdditionalInputs::pmiType, &f.pmiType},
     }};
     for (const auto& [field, value] : additional)
         setAdditional(field, toQString(*value));
     const std::array<std::pair<QLineEdit*, const std::string*>, 6> texts{{
-        {ui_->txtPrice, &f.txtPrice},
-        {ui_->txtDown, &f.txtDown},
-        {ui_->txtAPR, &f.txtAPR},
-        {ui_->txtLength, &f.txtLength},
-        {ui_->txtPmt, &f.txtPmt},
-        {ui_->txtBalloon, &f.txtBalloon},
+        {ui_->txtPrice, &f.price},
+        {ui_->txtDown, &f.down},
+        {ui_->txtAPR, &f.rate},
+        {ui_->txtLength, &f.length},
+        {ui_->txtPmt, &f.payment},
+        {ui_->txtBalloon, &f.balloon},
     }};
     for (const auto& [edit, value] : texts)
         setText(edit, *value);
-    setAdditional(&AdditionalInputs::points, toQString(f.txtPoints));
-    setText(ui_->txtPrin, f.txtPrin);
+    setAdditional(&AdditionalInputs::points, toQString(f.points));
+    setText(ui_->txtPrin, f.loanAmount);
 }
 
 store::LoanRecord LoanForm::record(const AdditionalInputs& additional) const {

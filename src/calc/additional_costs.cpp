@@ -20,41 +20,42 @@ double escrowPerPayment(const LoanTerms& terms) {
 }
 
 PaymentBreakdown paymentBreakdown(const LoanFields& fields, const LoanTerms& terms) {
-    const double pratio = paymentsPerYear(fields.cboPmt);
+    const double pratio = paymentsPerYear(fields.paymentFrequency);
     PaymentBreakdown b;
     b.tax = formatMoney(terms.tax / pratio);
     b.insurance = formatMoney((terms.pmi + terms.insurance) / pratio);
     b.principalInterest =
-        formatMoney(fieldValue(fields.txtPmt) - fieldValue(b.tax) - fieldValue(b.insurance));
-    b.total = fields.txtPmt;
+        formatMoney(fieldValue(fields.payment) - fieldValue(b.tax) - fieldValue(b.insurance));
+    b.total = fields.payment;
     return b;
 }
 
 LoanTotals loanTotals(const LoanFields& fields, const PaymentBreakdown& breakdown) {
-    const double length = fieldValue(fields.txtLength);
-    const double balloon = fieldValue(fields.txtBalloon);
-    const double perLengthUnit = paymentsPerYear(fields.cboPmt) / lengthUnitsPerYear(fields.cboLength);
+    const double length = fieldValue(fields.length);
+    const double balloon = fieldValue(fields.balloon);
+    const double perLengthUnit =
+        paymentsPerYear(fields.paymentFrequency) / lengthUnitsPerYear(fields.lengthUnit);
     LoanTotals t;
-    t.totalPayments = formatMoney(length * fieldValue(fields.txtPmt) * perLengthUnit + balloon);
+    t.totalPayments = formatMoney(length * fieldValue(fields.payment) * perLengthUnit + balloon);
     t.totalInterest = formatMoney(length * fieldValue(breakdown.principalInterest) * perLengthUnit + balloon -
-                                  fieldValue(fields.txtPrin));
+                                  fieldValue(fields.loanAmount));
     return t;
 }
 
 ClosingEstimate closingEstimate(const LoanFields& fields, const LoanTerms& terms, EscrowMonths months) {
-    double down = fieldValue(fields.txtDown);
-    if (isPercent(fields.cboDown))
+    double down = fieldValue(fields.down);
+    if (isPercent(fields.downType))
         down = terms.price * down / 100;
 
     const double escrow =
         months.ins * terms.insurance / 12 + months.tax * terms.tax / 12 + months.pmi * terms.pmi / 12;
 
-    const double prin = fieldValue(fields.txtPrin);
-    double fees = fieldValue(fields.txtPoints) * prin / 100;
-    if (isPercent(fields.txtClosingType))
-        fees += fieldValue(fields.txtClosing) * prin / 100;
+    const double prin = fieldValue(fields.loanAmount);
+    double fees = fieldValue(fields.points) * prin / 100;
+    if (isPercent(fields.closingType))
+        fees += fieldValue(fields.closing) * prin / 100;
     else
-        fees += fieldValue(fields.txtClosing);
+        fees += fieldValue(fields.closing);
 
     ClosingEstimate c;
     c.down = formatMoney(down);
@@ -80,11 +81,11 @@ CurrencyEquivalent currencyEquivalent(std::string_view amount, std::string_view 
 
 AdditionalEquivalents additionalEquivalents(const LoanFields& fields) {
     AdditionalEquivalents e;
-    e.tax = currencyEquivalent(fields.txtTax, fields.txtTaxType, fields.txtPrice);
-    e.ins = currencyEquivalent(fields.txtIns, fields.txtInsType, fields.txtPrice);
-    e.pmi = currencyEquivalent(fields.txtPMI, fields.txtPMIType, fields.txtPrin);
-    e.closing = currencyEquivalent(fields.txtClosing, fields.txtClosingType, fields.txtPrin);
-    e.points = currencyEquivalent(fields.txtPoints, AmountType::Percent, fields.txtPrin);
+    e.tax = currencyEquivalent(fields.tax, fields.taxType, fields.price);
+    e.ins = currencyEquivalent(fields.insurance, fields.insuranceType, fields.price);
+    e.pmi = currencyEquivalent(fields.pmi, fields.pmiType, fields.loanAmount);
+    e.closing = currencyEquivalent(fields.closing, fields.closingType, fields.loanAmount);
+    e.points = currencyEquivalent(fields.points, AmountType::Percent, fields.loanAmount);
     return e;
 }
 

@@ -22,9 +22,9 @@ struct PaymentBreakdown {
     std::string total;             // the payment field as it stands
 };
 
-// The breakdown of the shown payment (txtPmt), with the yearly tax, insurance and PMI of the last reads and
-// the payments per year of cboPmt. The principal-and-interest part is taken from the two-decimal texts,
-// so the three parts add up to the total shown.
+// The breakdown of the shown payment (payment), with the yearly tax, insurance and PMI of the last reads and
+// the payments per year of paymentFrequency. The principal-and-interest part is taken from the two-decimal
+// texts, so the three parts add up to the total shown.
 PaymentBreakdown paymentBreakdown(const LoanFields& fields, const LoanTerms& terms);
 
 struct LoanTotals {
@@ -32,8 +32,8 @@ struct LoanTotals {
     std::string totalInterest; // every principal-and-interest payment plus the balloon, less the loan amount
 };
 
-// Totals over the length of txtLength (in cboLength units) at cboPmt payments, using the breakdown's
-// principal-and-interest text and txtBalloon, txtPrin and txtPmt as they stand.
+// Totals over the length of length (in lengthUnit units) at paymentFrequency payments, using the breakdown's
+// principal-and-interest text and balloon, loanAmount and payment as they stand.
 LoanTotals loanTotals(const LoanFields& fields, const PaymentBreakdown& breakdown);
 
 // Months of each yearly amount collected into escrow at closing (preferences escrow_tax, escrow_ins,
@@ -72,8 +72,8 @@ struct AdditionalEquivalents {
 };
 
 // All five equivalents of the additional-inputs dialog. The dialog passes its own amount texts and list
-// selections in the additional members of fields (txtTax, txtTaxType, ...) with the main window's
-// txtPrice and txtPrin: tax and insurance are taken of the price, PMI, points and closing costs of the
+// selections in the additional members of fields (tax, taxType, ...) with the main window's
+// price and loanAmount: tax and insurance are taken of the price, PMI, points and closing costs of the
 // loan amount; points (always a percentage) are always shown.
 AdditionalEquivalents additionalEquivalents(const LoanFields& fields);
 

@@ -172,20 +172,20 @@ Failed<Refusal> refuse(LoanField field, const char* text) {
 } // namespace
 
 ReadStatus LoanEngine::readPrice() {
-    terms_.price = fieldValue(fields_.txtPrice);
-    fields_.txtPrice = formatMoney(terms_.price);
+    terms_.price = fieldValue(fields_.price);
+    fields_.price = formatMoney(terms_.price);
     if (terms_.price <= 0)
         return refuse(LoanField::Price, messages::kPriceNotPositive);
     return {};
 }
 
 ReadStatus LoanEngine::readDown() {
-    fields_.txtDown = formatMoney(fieldValue(fields_.txtDown));
-    const double down = fieldValue(fields_.txtDown); // the amount as shown, to the cent
+    fields_.down = formatMoney(fieldValue(fields_.down));
+    const double down = fieldValue(fields_.down); // the amount as shown, to the cent
     terms_.down = down;
     if (down < 0)
         return refuse(LoanField::Down, messages::kDownNegative);
-    if (!isPercent(fields_.cboDown))
+    if (!isPercent(fields_.downType))
         return {};
     // The amount is taken of the price even when the percentage is refused.
     terms_.down = terms_.price * down / 100;
@@ -208,29 +208,29 @@ double readYearly(std::string& amount, std::string_view type, std::string_view b
 } // namespace
 
 ReadStatus LoanEngine::readTax() {
-    terms_.tax = readYearly(fields_.txtTax, fields_.txtTaxType, fields_.txtPrice);
+    terms_.tax = readYearly(fields_.tax, fields_.taxType, fields_.price);
     if (terms_.tax < 0)
         return refuse(LoanField::Tax, messages::kTaxNegative);
     return {};
 }
 
 ReadStatus LoanEngine::readInsurance() {
-    terms_.insurance = readYearly(fields_.txtIns, fields_.txtInsType, fields_.txtPrice);
+    terms_.insurance = readYearly(fields_.insurance, fields_.insuranceType, fields_.price);
     if (terms_.insurance < 0)
         return refuse(LoanField::Insurance, messages::kInsuranceNegative);
     return {};
 }
 
 ReadStatus LoanEngine::readPmi() {
-    terms_.pmi = readYearly(fields_.txtPMI, fields_.txtPMIType, fields_.txtPrin);
+    terms_.pmi = readYearly(fields_.pmi, fields_.pmiType, fields_.loanAmount);
     if (terms_.pmi < 0)
         return refuse(LoanField::Pmi, messages::kPmiNegative);
     return {};
 }
 
 ReadStatus LoanEngine::readBalloon() {
-    terms_.balloon = fieldValue(fields_.txtBalloon);
-    fields_.txtBalloon = formatMoney(terms_.balloon);
+    terms_.balloon = fieldValue(fields_.balloon);
+    fields_.balloon = formatMoney(terms_.balloon);
     if (terms_.balloon < 0)
         return refuse(LoanField::Balloon, messages::kBalloonNegative);
     return {};
@@ -238,8 +238,8 @@ ReadStatus LoanEngine::readBalloon() {
 
 ReadStatus LoanEngine::readLength() {
     readLengthUnit();
-    const double length = fieldValue(fields_.txtLength);
-    fields_.txtLength = formatMoney(length);
+    const double length = fieldValue(fields_.length);
+    fields_.length = formatMoney(length);
     terms_.years = length / terms_.lengthUnitsPerYear;
     if (terms_.years < 0)
         return refuse(LoanField::Length, messages::kLengthNegative);
@@ -249,8 +249,8 @@ ReadStatus LoanEngine::readLength() {
 ReadStatus LoanEngine::readRate() {
     readFrequency();
     terms_.paymentCount = terms_.paymentsPerYear * terms_.years;
-    const bool canadian = isCanadian(fields_.cboAPR);
-    double rate = fieldValue(fields_.txtAPR);
+    const bool canadian = isCanadian(fields_.rateConvention);
+    double rate = fieldValue(fields_.rate);
     if (canadian)
         rate = canadianToUsRate(rate);
     terms_.apr = rate / 100;
@@ -259,7 +259,7 @@ ReadStatus LoanEngine::readRate() {
     double shown = terms_.apr * 100;
     if (canadian)
         shown = usToCanadianRate(shown);
-    fields_.txtAPR = formatRate(shown);
+    fields_.rate = formatRate(shown);
 
     const double percent = terms_.apr * 100;
     if (!(percent >= 0 && percent <= 100)) { // a rate that is not a number is refused as well
@@ -270,8 +270,8 @@ ReadStatus LoanEngine::readRate() {
 
 ReadStatus LoanEngine::readPayment() {
     readFrequency();
-    const double payment = fieldValue(fields_.txtPmt);
-    fields_.txtPmt = formatMoney(payment);
+    const double payment = fieldValue(fields_.payment);
+    fields_.payment = formatMoney(payment);
     terms_.payment = payment - escrowPerPayment(terms_);
     if (terms_.payment <= 0)
         return refuse(LoanField::Payment, messages::kPaymentNotPositive);
@@ -280,35 +280,35 @@ ReadStatus LoanEngine::readPayment() {
 
 void LoanEngine::computeLoanAmount() {
     terms_.loanAmount = terms_.price - terms_.down;
-    fields_.txtPrin = formatMoney(terms_.loanAmount);
+    fields_.loanAmount = formatMoney(terms_.loanAmount);
 }
 
 void LoanEngine::readFrequency() {
-    terms_.paymentsPerYear = calc::paymentsPerYear(fields_.cboPmt);
+    terms_.paymentsPerYear = calc::paymentsPerYear(fields_.paymentFrequency);
 }
 
 void LoanEngine::readLengthUnit() {
-    terms_.lengthUnitsPerYear = calc::lengthUnitsPerYear(fields_.cboLength);
+    terms_.lengthUnitsPerYear = calc::lengthUnitsPerYear(fields_.lengthUnit);
 }
 
 void LoanEngine::updateLoanAmount() {
-    terms_.price = fieldValue(fields_.txtPrice);
-    terms_.down = fieldValue(fields_.txtDown);
-    if (isPercent(fields_.cboDown))
+    terms_.price = fieldValue(fields_.price);
+    terms_.down = fieldValue(fields_.down);
+    if (isPercent(fields_.downType))
         terms_.down = terms_.down * terms_.price / 100;
     terms_.loanAmount = terms_.price - terms_.down;
-    fields_.txtPrin = formatMoney(terms_.loanAmount);
+    fields_.loanAmount = formatMoney(terms_.loanAmount);
 }
 
 bool LoanEngine::changeDownType(std::string_view newType, std::string_view rememberedType, bool ready) {
-    fields_.cboDown = std::string(newType);
+    fields_.downType = std::string(newType);
     const bool changed = ready && newType != rememberedType;
     // Convert only when the meaning changes (any type but "%" is currency), and never by a zero price.
     if (changed && isPercent(newType) != isPercent(rememberedType)) {
-        const double price = fieldValue(fields_.txtPrice);
-        const double down = fieldValue(fields_.txtDown);
+        const double price = fieldValue(fields_.price);
+        const double down = fieldValue(fields_.down);
         if (price != 0)
-            fields_.txtDown =
+            fields_.down =
                 isPercent(newType) ? formatMoney(down * 100 / price) : formatMoney(price * down / 100);
     }
     updateLoanAmount();
@@ -316,9 +316,9 @@ bool LoanEngine::changeDownType(std::string_view newType, std::string_view remem
 }
 
 void LoanEngine::setInterestOnly(bool checked) {
-    fields_.chkIntOnly = checked;
+    fields_.interestOnly = checked;
     if (checked)
-        fields_.txtLength = "0";
+        fields_.length = "0";
 }
 
 // --- Solvers ---
@@ -381,7 +381,7 @@ SolveStatus LoanEngine::solvePayment() {
     if (!std::isfinite(full))
         return noSolution(LoanField::Payment, messages::kNoResult);
     terms_.payment = pmt;
-    fields_.txtPmt = formatMoney(full);
+    fields_.payment = formatMoney(full);
     return {};
 }
 
@@ -419,9 +419,9 @@ SolveStatus LoanEngine::solveRate() {
     terms_.apr = rate;
     terms_.periodRate = rate / m;
     double shown = rate * 100;
-    if (isCanadian(fields_.cboAPR))
+    if (isCanadian(fields_.rateConvention))
         shown = usToCanadianRate(shown);
-    fields_.txtAPR = formatRate(shown);
+    fields_.rate = formatRate(shown);
     return {};
 }
 
@@ -448,7 +448,7 @@ SolveStatus LoanEngine::solveLength() {
 
     terms_.years = payments / m;
     terms_.paymentCount = payments;
-    fields_.txtLength = formatMoney(payments * terms_.lengthUnitsPerYear / m);
+    fields_.length = formatMoney(payments * terms_.lengthUnitsPerYear / m);
     return {};
 }
 
@@ -461,16 +461,16 @@ SolveStatus LoanEngine::solvePrice() {
         return noSolution(LoanField::Price, messages::kInterestOnlyZeroRate);
     const double p =
         loanAmountFor(terms_.payment, terms_.periodRate, terms_.paymentCount, terms_.balloon, terms_.years);
-    const double down = fieldValue(fields_.txtDown);
-    const double price = isPercent(fields_.cboDown) ? p / (1 - down / 100) : p + down;
+    const double down = fieldValue(fields_.down);
+    const double price = isPercent(fields_.downType) ? p / (1 - down / 100) : p + down;
     if (!std::isfinite(p) || !std::isfinite(price))
         return noSolution(LoanField::Price, messages::kNoResult);
 
     terms_.price = price;
     terms_.loanAmount = p;
     terms_.down = price - p;
-    fields_.txtPrice = formatMoney(price);
-    fields_.txtPrin = formatMoney(p);
+    fields_.price = formatMoney(price);
+    fields_.loanAmount = formatMoney(p);
     return {};
 }
 
@@ -484,14 +484,14 @@ SolveStatus LoanEngine::solveDown() {
     const double p =
         loanAmountFor(terms_.payment, terms_.periodRate, terms_.paymentCount, terms_.balloon, terms_.years);
     const double down = terms_.price - p;
-    const double shown = isPercent(fields_.cboDown) ? down * 100 / terms_.price : down;
+    const double shown = isPercent(fields_.downType) ? down * 100 / terms_.price : down;
     if (!std::isfinite(p) || !std::isfinite(shown))
         return noSolution(LoanField::Down, messages::kNoResult);
 
     terms_.down = down;
     terms_.loanAmount = p;
-    fields_.txtDown = formatMoney(shown);
-    fields_.txtPrin = formatMoney(p);
+    fields_.down = formatMoney(shown);
+    fields_.loanAmount = formatMoney(p);
     return {};
 }
 
@@ -507,7 +507,7 @@ SolveStatus LoanEngine::solveBalloon() {
         return noSolution(LoanField::Balloon, messages::kNoResult);
     // A negative balloon (a payment larger than needed) is shown as it is; the next read refuses it.
     terms_.balloon = balloon;
-    fields_.txtBalloon = formatMoney(balloon);
+    fields_.balloon = formatMoney(balloon);
     return {};
 }
 

@@ -87,64 +87,66 @@ public:
     // --- Readers. Each reads one field into terms, rewrites the field's text in its normal form, and
     // accepts the value or refuses it with its message. Nothing is undone on a refusal.
 
-    // price = txtPrice; txtPrice := formatMoney(price); price <= 0 is refused.
+    // terms.price = fields.price, which is rewritten with formatMoney; a price <= 0 is refused.
     ReadStatus readPrice();
-    // down = txtDown rounded to cents (txtDown := formatMoney); negative refused; with cboDown "%", a
-    // percentage of 100 or more is refused, and down becomes price * down / 100 with price as it stands.
+    // terms.down = fields.down rounded to cents (rewritten with formatMoney); negative refused; with
+    // downType "%", a percentage of 100 or more is refused, and the down payment becomes
+    // price * down / 100 with the price as it stands.
     ReadStatus readDown();
-    // Tax, insurance, PMI: with type "%" a percentage of txtPrice (tax, insurance) or txtPrin (PMI), the
+    // Tax, insurance, PMI: with type "%" a percentage of price (tax, insurance) or loanAmount (PMI), the
     // amount field left as typed; otherwise the amount itself, its field rewritten with formatMoney.
     // Negative refused.
     ReadStatus readTax();
     ReadStatus readInsurance();
     ReadStatus readPmi();
-    // balloon = txtBalloon; txtBalloon := formatMoney(balloon); negative refused.
+    // terms.balloon = fields.balloon, which is rewritten with formatMoney; negative refused.
     ReadStatus readBalloon();
-    // Runs readLengthUnit; years = txtLength / lengthUnitsPerYear; txtLength := formatMoney(value) (0
+    // Runs readLengthUnit; years = length / lengthUnitsPerYear; length := formatMoney(value) (0
     // shows empty); negative refused, 0 accepted (an interest-only loan).
     ReadStatus readLength();
-    // Runs readFrequency; paymentCount = paymentsPerYear * years (as it stands); apr from txtAPR as a US
-    // fraction (converted from a Canadian rate for "CAN"); periodRate = apr / paymentsPerYear; txtAPR
+    // Runs readFrequency; paymentCount = paymentsPerYear * years (as it stands); apr from rate as a US
+    // fraction (converted from a Canadian rate for "CAN"); periodRate = apr / paymentsPerYear; rate
     // rewritten with the "0.###" pattern in the field's own convention. A rate outside 0..100 % is
     // refused.
     ReadStatus readRate();
-    // Runs readFrequency; payment = txtPmt (txtPmt := formatMoney) less the escrow part (tax + insurance
+    // Runs readFrequency; terms.payment = fields.payment (rewritten with formatMoney) less the escrow part
+    // (tax + insurance
     // + pmi) / paymentsPerYear of the last tax, insurance and PMI reads; a principal-and-interest payment
     // <= 0 is refused.
     ReadStatus readPayment();
 
-    // loanAmount = price - down; txtPrin := formatMoney(loanAmount).
+    // terms.loanAmount = price - down; fields.loanAmount is its formatMoney text.
     void computeLoanAmount();
-    // paymentsPerYear from cboPmt, lengthUnitsPerYear from cboLength.
+    // paymentsPerYear from paymentFrequency, lengthUnitsPerYear from lengthUnit.
     void readFrequency();
     void readLengthUnit();
 
-    // Keeps txtPrin equal to price less down (a percentage down taken of the price) while the user types;
+    // Keeps loanAmount equal to price less down (a percentage down taken of the price) while the user types;
     // sets price, down and loanAmount; checks nothing.
     void updateLoanAmount();
 
-    // The down-type list changed to newType (cboDown is set to it). When newType differs from the type
-    // remembered for the shown record and the window is ready, txtDown is converted so that it keeps its
+    // The down-type list changed to newType (downType is set to it). When newType differs from the type
+    // remembered for the shown record and the window is ready, down is converted so that it keeps its
     // meaning (currency to a percentage of the price, or back); with a zero price the field is left
     // unchanged. updateLoanAmount runs in every case. Returns true when the types differed and the
     // window was ready: the caller then remembers newType and puts the record into edit mode.
     bool changeDownType(std::string_view newType, std::string_view rememberedType, bool ready = true);
 
-    // The interest-only check box: checking it sets txtLength to "0"; unchecking leaves the length as it
+    // The interest-only check box: checking it sets length to "0"; unchecking leaves the length as it
     // is. The length solve is offered only while the box is clear.
     void setInterestOnly(bool checked);
-    bool lengthSolveVisible() const { return !fields_.chkIntOnly; }
+    bool lengthSolveVisible() const { return !fields_.interestOnly; }
 
     // --- Solvers. Each runs its readers, every reader in order whatever the earlier ones answered, and
     // computes nothing when one refused; otherwise computeLoanAmount, its own set-up, the computation,
     // and the writes. A payment field holds the full payment (principal and interest plus the escrow
     // part).
-    SolveStatus solvePayment(); // writes txtPmt
-    SolveStatus solveRate();    // writes txtAPR
-    SolveStatus solveLength();  // writes txtLength, in the chosen length unit
-    SolveStatus solvePrice();   // writes txtPrice and txtPrin
-    SolveStatus solveDown();    // writes txtDown (in the chosen down type) and txtPrin
-    SolveStatus solveBalloon(); // writes txtBalloon
+    SolveStatus solvePayment(); // writes payment
+    SolveStatus solveRate();    // writes rate
+    SolveStatus solveLength();  // writes length, in the chosen length unit
+    SolveStatus solvePrice();   // writes price and loanAmount
+    SolveStatus solveDown();    // writes down (in the chosen down type) and loanAmount
+    SolveStatus solveBalloon(); // writes balloon
     SolveStatus solve(Unknown unknown);
 
     // The amortization window's readers (tax, insurance, PMI, price, balloon, length, down, payment,

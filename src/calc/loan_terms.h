@@ -30,16 +30,16 @@ struct LoanTerms {
 // The texts of the main window's loan fields and the item texts of its unit lists, as shown. The
 // defaults are those of a new record.
 struct LoanFields {
-    std::string txtPrice, txtDown, txtPrin, txtAPR, txtLength, txtPmt, txtBalloon;
-    std::string cboDown = "$";       // "$" or "%"
-    std::string cboAPR = "US";       // "US" or "CAN"
-    std::string cboLength = "years"; // "months", "weeks" or "years"
-    std::string cboPmt = "monthly";  // payment frequency item text
+    std::string price, down, loanAmount, rate, length, payment, balloon;
+    std::string downType = "$";               // "$" or "%"
+    std::string rateConvention = "US";        // "US" or "CAN"
+    std::string lengthUnit = "years";         // "months", "weeks" or "years"
+    std::string paymentFrequency = "monthly"; // payment frequency item text
     // Additional inputs kept by the main window.
-    std::string txtTax, txtTaxType, txtIns, txtInsType, txtPMI, txtPMIType;
-    std::string txtPoints, txtClosing, txtClosingType;
-    std::optional<std::chrono::year_month_day> dtDate0; // start date; may hold no date
-    bool chkIntOnly = false;
+    std::string tax, taxType, insurance, insuranceType, pmi, pmiType;
+    std::string points, closing, closingType;
+    std::optional<std::chrono::year_month_day> startDate; // start date; may hold no date
+    bool interestOnly = false;
 };
 
 } // namespace rova::calc

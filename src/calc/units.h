@@ -7,7 +7,7 @@
 
 namespace rova::calc {
 
-// Payment frequency (list cboPmt), items in list order.
+// Payment frequency, items in list order.
 struct PaymentFrequency {
     static constexpr std::string_view TwicePerMonth = "2/month";
     static constexpr std::string_view TwicePerYear = "2/year";
@@ -20,7 +20,7 @@ struct PaymentFrequency {
                                                               Quarterly,     Weekly,       Yearly};
 };
 
-// Length unit (list cboLength), items in list order.
+// Length unit, items in list order.
 struct LengthUnit {
     static constexpr std::string_view Months = "months";
     static constexpr std::string_view Weeks = "weeks";
@@ -28,15 +28,14 @@ struct LengthUnit {
     static constexpr std::array<std::string_view, 3> items = {Months, Weeks, Years};
 };
 
-// Whether an amount is currency or a percentage of its base (lists cboDown, cboTax, cboIns, cboPMI,
-// cboClosing), items in list order.
+// Whether an amount is currency or a percentage of its base, items in list order.
 struct AmountType {
     static constexpr std::string_view Dollars = "$";
     static constexpr std::string_view Percent = "%";
     static constexpr std::array<std::string_view, 2> items = {Dollars, Percent};
 };
 
-// Rate convention (list cboAPR), items in list order. "CAN" is a nominal yearly rate compounded twice a
+// Rate convention, items in list order. "CAN" is a nominal yearly rate compounded twice a
 // year; anything else is a US rate, compounded monthly.
 struct RateConvention {
     static constexpr std::string_view Canadian = "CAN";

@@ -131,7 +131,7 @@ int usageError(std::ostream& err, std::string_view command, std::string_view pro
 void enterFields(LoanEngine& engine, const CommandLine& line) {
     if (line.interestOnly)
         engine.setInterestOnly(true);
-    engine.fields().dtDate0 = line.start;
+    engine.fields().startDate = line.start;
     engine.updateLoanAmount();
 }
 
@@ -145,19 +145,19 @@ int refused(std::ostream& err, const calc::Refusals& refusals) {
 const std::string& fieldOf(const LoanFields& f, Unknown unknown) {
     switch (unknown) {
     case Unknown::Payment:
-        return f.txtPmt;
+        return f.payment;
     case Unknown::Rate:
-        return f.txtAPR;
+        return f.rate;
     case Unknown::Length:
-        return f.txtLength;
+        return f.length;
     case Unknown::Price:
-        return f.txtPrice;
+        return f.price;
     case Unknown::Down:
-        return f.txtDown;
+        return f.down;
     case Unknown::Balloon:
-        return f.txtBalloon;
+        return f.balloon;
     }
-    return f.txtPmt;
+    return f.payment;
 }
 
 int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -189,13 +189,13 @@ int solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         return refused(err, solved.error().refusals);
 
     if (line.printFields) {
-        out << "Price=" << fields.txtPrice << '\n'
-            << "Down=" << fields.txtDown << '\n'
-            << "Prin=" << fields.txtPrin << '\n'
-            << "APR=" << fields.txtAPR << '\n'
-            << "Length=" << fields.txtLength << '\n'
-            << "Pmt=" << fields.txtPmt << '\n'
-            << "Balloon=" << fields.txtBalloon << '\n';
+        out << "Price=" << fields.price << '\n'
+            << "Down=" << fields.down << '\n'
+            << "Prin=" << fields.loanAmount << '\n'
+            << "APR=" << fields.rate << '\n'
+            << "Length=" << fields.length << '\n'
+            << "Pmt=" << fields.payment << '\n'
+            << "Balloon=" << fields.balloon << '\n';
     } else {
         out << fieldOf(fields, *unknown) << '\n';
     }
@@ -251,8 +251,8 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     calc::AmortInputs inputs;
     inputs.startDate = line.start;
     inputs.today = today;
-    inputs.lengthUnit = fields.cboLength;
-    inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(fields.cboPmt);
+    inputs.lengthUnit = fields.lengthUnit;
+    inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(fields.paymentFrequency);
     const std::array<std::string, 4> columns =
         line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
     for (std::size_t j = 0; j < 4; ++j)
@@ -284,8 +284,8 @@ Result<Amortization, int> buildAmortization(const CommandLine& line, std::chrono
 
     a.inputs.startDate = line.start;
     a.inputs.today = today;
-    a.inputs.lengthUnit = a.fields.cboLength;
-    a.inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(a.fields.cboPmt);
+    a.inputs.lengthUnit = a.fields.lengthUnit;
+    a.inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(a.fields.paymentFrequency);
     const std::array<std::string, 4> columns =
         line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
     for (std::size_t j = 0; j < 4; ++j)

@@ -32,10 +32,10 @@ AmortReport amortReport(const calc::LoanFields& fields, const calc::LoanTerms& t
     const calc::PaymentBreakdown breakdown = calc::paymentBreakdown(fields, terms);
     const calc::LoanTotals totals = calc::loanTotals(fields, breakdown);
     const calc::ClosingEstimate closing = calc::closingEstimate(fields, terms, escrow);
-    a.price = fields.txtPrice;
-    a.loanAmount = fields.txtPrin;
-    a.apr = fields.txtAPR;
-    a.length = fields.txtLength;
+    a.price = fields.price;
+    a.loanAmount = fields.loanAmount;
+    a.apr = fields.rate;
+    a.length = fields.length;
     a.totalPayments = totals.totalPayments;
     a.totalInterest = totals.totalInterest;
     a.paymentTotal = breakdown.total;

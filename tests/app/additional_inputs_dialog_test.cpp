@@ -20,9 +20,9 @@ class FrmAdditionalTest : public rova::test::QtAppTest {
 protected:
     static LoanFields scenario() {
         LoanFields f;
-        f.txtPrice = "200000";
-        f.txtDown = "40000";
-        f.txtPrin = "160000";
+        f.price = "200000";
+        f.down = "40000";
+        f.loanAmount = "160000";
         return f;
     }
     // Opens the dialog on fields, shown (not modal) so that the test drives it.
@@ -82,15 +82,15 @@ TEST_F(FrmAdditionalTest, FormTextsAsDesigned) {
 
 TEST_F(FrmAdditionalTest, OpensOnTheMainWindowsFields) {
     LoanFields f = scenario();
-    f.txtTax = "1.25";
-    f.txtTaxType = "%";
-    f.txtIns = "1200";
-    f.txtInsType = "";
-    f.txtPMI = "0.5";
-    f.txtPMIType = "x"; // anything but "%" is dollars
-    f.txtPoints = "1";
-    f.txtClosing = "3";
-    f.txtClosingType = "%";
+    f.tax = "1.25";
+    f.taxType = "%";
+    f.insurance = "1200";
+    f.insuranceType = "";
+    f.pmi = "0.5";
+    f.pmiType = "x"; // anything but "%" is dollars
+    f.points = "1";
+    f.closing = "3";
+    f.closingType = "%";
     open(f);
     EXPECT_EQ(list("cboTax")->currentText(), QStringLiteral("%"));
     EXPECT_EQ(list("cboIns")->currentText(), QStringLiteral("$"));
@@ -129,9 +129,9 @@ TEST_F(FrmAdditionalTest, EquivalentsFollowEveryChange) {
     EXPECT_EQ(equivalent("lblPoints"), "($0.00)");
 
     LoanFields noPrice = scenario();
-    noPrice.txtPrice = "";
-    noPrice.txtIns = "2";
-    noPrice.txtInsType = "%";
+    noPrice.price = "";
+    noPrice.insurance = "2";
+    noPrice.insuranceType = "%";
     open(noPrice);
     EXPECT_EQ(equivalent("lblIns"), "($0.00)") << "a percentage of an empty base";
 }
@@ -168,7 +168,7 @@ TEST_F(FrmAdditionalTest, KeysAcceptDigitsPointAndBackspaceOnlyAndEnterMovesOn) 
 
 TEST_F(FrmAdditionalTest, TypingStopsAtTheStoredWidthButTheProgramsTextStaysWhole) {
     LoanFields f = scenario();
-    f.txtClosing = "12345678901234"; // longer than the field holds, as a record may bring it
+    f.closing = "12345678901234"; // longer than the field holds, as a record may bring it
     open(f);
     QLineEdit* tax = edit("txtTax");
     QTest::keyClicks(tax, QStringLiteral("123456789012345"));
@@ -189,10 +189,10 @@ TEST_F(FrmAdditionalTest, TypingStopsAtTheStoredWidthButTheProgramsTextStaysWhol
 
 TEST_F(FrmAdditionalTest, OkGivesBackTheEditedTextsAndTypes) {
     LoanFields f = scenario();
-    f.txtTax = "2400";
-    f.txtTaxType = "";
-    f.txtPMIType = "%";
-    f.txtPMI = "0.5";
+    f.tax = "2400";
+    f.taxType = "";
+    f.pmiType = "%";
+    f.pmi = "0.5";
     open(f);
     edit("txtTax")->selectAll();
     QTest::keyClicks(edit("txtTax"), QStringLiteral("1.5"));
@@ -203,28 +203,27 @@ TEST_F(FrmAdditionalTest, OkGivesBackTheEditedTextsAndTypes) {
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     const LoanFields& out = dialog->fields();
-    EXPECT_EQ(out.txtTax, "1.5");
-    EXPECT_EQ(out.txtTaxType, "%");
-    EXPECT_EQ(out.txtPMI, "0.5");
-    EXPECT_EQ(out.txtPMIType, "$");
-    EXPECT_EQ(out.txtClosing, "3000");
-    EXPECT_EQ(out.txtClosingType, "");
-    EXPECT_EQ(out.txtPrice, "200000") << "the other fields come back as they were";
-    EXPECT_EQ(out.txtPrin, "160000");
+    EXPECT_EQ(out.tax, "1.5");
+    EXPECT_EQ(out.taxType, "%");
+    EXPECT_EQ(out.pmi, "0.5");
+    EXPECT_EQ(out.pmiType, "$");
+    EXPECT_EQ(out.closing, "3000");
+    EXPECT_EQ(out.closingType, "");
+    EXPECT_EQ(out.price, "200000") << "the other fields come back as they were";
+    EXPECT_EQ(out.loanAmount, "160000");
 }
 
 TEST_F(FrmAdditionalTest, OkWithoutAChangeAndCancelGiveBackTheFieldsAsTheyWere) {
     LoanFields f = scenario();
-    f.txtTax = "2400";
-    f.txtTaxType = "";  // dollars as a record stores them
-    f.txtInsType = "$"; // dollars as the dialog writes them
-    f.txtClosingType = "%";
-    f.txtClosing = "3";
+    f.tax = "2400";
+    f.taxType = "";        // dollars as a record stores them
+    f.insuranceType = "$"; // dollars as the dialog writes them
+    f.closingType = "%";
+    f.closing = "3";
     const auto same = [&f](const LoanFields& out) {
-        return out.txtTax == f.txtTax && out.txtTaxType == f.txtTaxType && out.txtIns == f.txtIns &&
-               out.txtInsType == f.txtInsType && out.txtPMI == f.txtPMI && out.txtPMIType == f.txtPMIType &&
-               out.txtPoints == f.txtPoints && out.txtClosing == f.txtClosing &&
-               out.txtClosingType == f.txtClosingType;
+        return out.tax == f.tax && out.taxType == f.taxType && out.insurance == f.insurance &&
+               out.insuranceType == f.insuranceType && out.pmi == f.pmi && out.pmiType == f.pmiType &&
+               out.points == f.points && out.closing == f.closing && out.closingType == f.closingType;
     };
 
     open(f);

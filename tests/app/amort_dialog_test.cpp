@@ -42,12 +42,12 @@ QString q(const char* latin1) {
 // 200000 at 6 % over 30 years, paid monthly from 07/14/2010.
 calc::LoanFields mortgage() {
     calc::LoanFields f;
-    f.txtPrice = "200000";
-    f.txtDown = "0";
-    f.txtAPR = "6";
-    f.txtLength = "30";
-    f.txtPmt = "1199.10";
-    f.dtDate0 = 2010y / July / 14d;
+    f.price = "200000";
+    f.down = "0";
+    f.rate = "6";
+    f.length = "30";
+    f.payment = "1199.10";
+    f.startDate = 2010y / July / 14d;
     return f;
 }
 
@@ -220,9 +220,9 @@ TEST_F(AmortWindow, PreferencesAndFrequencyPickTheLists) {
         SCOPED_TRACE(c.what);
         prefs = prefsTable(c.prefLines);
         calc::LoanFields f = mortgage();
-        f.cboPmt = c.frequency;
+        f.paymentFrequency = c.frequency;
         if (c.frequency == "weekly")
-            f.txtPmt = "307.44"; // principal and interest of a weekly loan near the monthly one
+            f.payment = "307.44"; // principal and interest of a weekly loan near the monthly one
         ASSERT_TRUE(open(f, [&](AmortDialog& d) {
             EXPECT_EQ(!child<QComboBox>(&d, "cboAmortN")->isHidden(), c.dateShown);
             EXPECT_EQ(headers(d), c.heading);
@@ -255,15 +255,15 @@ TEST_F(AmortWindow, OverviewOfALoanWithTaxInsurancePmiAndClosingCosts) {
     prefs = prefsTable("0x00B20001,0x0000,\"escrow_tax\",\"2\",\"\",\"\",0,0,0\r\n"
                        "0x00B20002,0x0000,\"escrow_ins\",\"12\",\"\",\"\",0,0,0\r\n");
     calc::LoanFields f = mortgage();
-    f.txtDown = "20";
-    f.cboDown = "%";
-    f.txtTax = "1.2"; // % of the price: 2400 a year
-    f.txtTaxType = "%";
-    f.txtIns = "1200";
-    f.txtPMI = "600";
-    f.txtPoints = "1";
-    f.txtClosing = "3000";
-    f.txtPmt = "1309.28"; // 959.28 principal and interest, 350.00 escrow
+    f.down = "20";
+    f.downType = "%";
+    f.tax = "1.2"; // % of the price: 2400 a year
+    f.taxType = "%";
+    f.insurance = "1200";
+    f.pmi = "600";
+    f.points = "1";
+    f.closing = "3000";
+    f.payment = "1309.28"; // 959.28 principal and interest, 350.00 escrow
     ASSERT_TRUE(open(f, [](AmortDialog& d) {
         const std::pair<const char*, const char*> values[] = {
             {"lblPrice", "200000.00"},  {"lblPrin", "160000.00"},     {"lblAPR", "6"},
@@ -281,8 +281,8 @@ TEST_F(AmortWindow, OverviewOfALoanWithTaxInsurancePmiAndClosingCosts) {
 
 TEST_F(AmortWindow, ARefusedFieldStopsBeforeTheWindow) {
     calc::LoanFields f = mortgage();
-    f.txtTax = "-5";
-    f.txtAPR = "120";
+    f.tax = "-5";
+    f.rate = "120";
     EXPECT_FALSE(open(f, [](AmortDialog&) {}));
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"Tax cannot be negative.",
@@ -291,8 +291,8 @@ TEST_F(AmortWindow, ARefusedFieldStopsBeforeTheWindow) {
 
 TEST_F(AmortWindow, ATableThatCannotBeBuiltIsReportedAndTheWindowStillOpens) {
     calc::LoanFields f = mortgage();
-    f.cboLength = "weeks"; // a weekly schedule needs its start date
-    f.dtDate0.reset();
+    f.lengthUnit = "weeks"; // a weekly schedule needs its start date
+    f.startDate.reset();
     EXPECT_TRUE(open(f, [](AmortDialog& d) { EXPECT_EQ(rows(d), 0); }));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].title, "Error");
@@ -311,7 +311,7 @@ TEST_F(AmortWindow, PrintHandlerEnablesPrint) {
     AmortDialog dialog(s);
     (void)engine.readAmortizationTerms();
     engine.computeLoanAmount();
-    dialog.chooseLists(fields.cboPmt);
+    dialog.chooseLists(fields.paymentFrequency);
     dialog.setLoan(fields, terms);
     dialog.buildTable();
     auto* print = child<QPushButton>(&dialog, "cmdPrint");
@@ -327,11 +327,11 @@ protected:
     // 1000 over three months at 12 %, starting 01/31/2011.
     static calc::AmortCells table() {
         calc::LoanFields f;
-        f.txtPrice = "1000";
-        f.txtAPR = "12";
-        f.txtLength = "3";
-        f.cboLength = "months";
-        f.txtPmt = "340.02";
+        f.price = "1000";
+        f.rate = "12";
+        f.length = "3";
+        f.lengthUnit = "months";
+        f.payment = "340.02";
         calc::LoanTerms t;
         calc::LoanEngine engine(f, t);
         (void)engine.readAmortizationTerms();

@@ -12,15 +12,15 @@ TEST(Piti, PaymentSolveAddsTheEscrowAndTheBreakdownTakesItApart) {
     LoanFields f;
     LoanTerms t;
     LoanEngine engine(f, t);
-    f.txtPrice = "12000";
-    f.txtAPR = "0";
-    f.txtLength = "12";
-    f.cboLength = "months";
-    f.txtTax = "2400";
-    f.txtIns = "1200";
+    f.price = "12000";
+    f.rate = "0";
+    f.length = "12";
+    f.lengthUnit = "months";
+    f.tax = "2400";
+    f.insurance = "1200";
     engine.updateLoanAmount();
     ASSERT_TRUE(engine.solvePayment().ok());
-    EXPECT_EQ(f.txtPmt, "1300.00");
+    EXPECT_EQ(f.payment, "1300.00");
     EXPECT_DOUBLE_EQ(escrowPerPayment(t), 300);
 
     ASSERT_TRUE(engine.readAmortizationTerms().ok());
@@ -34,8 +34,8 @@ TEST(Piti, PaymentSolveAddsTheEscrowAndTheBreakdownTakesItApart) {
 
 TEST(Piti, BreakdownPartsAddUpToTheShownTotal) {
     LoanFields f;
-    f.txtPmt = "1399.10";
-    f.cboPmt = "monthly";
+    f.payment = "1399.10";
+    f.paymentFrequency = "monthly";
     LoanTerms t;
     t.tax = 1000;      // 83.333... a month
     t.insurance = 300; // insurance and PMI together: 41.666... a month
@@ -45,8 +45,8 @@ TEST(Piti, BreakdownPartsAddUpToTheShownTotal) {
     EXPECT_EQ(b.insurance, "41.67");
     EXPECT_EQ(b.principalInterest, "1274.10");
 
-    f.cboPmt = "weekly";
-    f.txtPmt = "400";
+    f.paymentFrequency = "weekly";
+    f.payment = "400";
     t = LoanTerms{};
     const PaymentBreakdown none = paymentBreakdown(f, t);
     EXPECT_EQ(none.tax, "");
@@ -77,12 +77,12 @@ TEST(Totals, PaymentsAndInterestOverTheLength) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.length) + " " + c.unit);
         LoanFields f;
-        f.txtLength = c.length;
-        f.cboLength = c.unit;
-        f.cboPmt = c.frequency;
-        f.txtPmt = c.payment;
-        f.txtBalloon = c.balloon;
-        f.txtPrin = c.prin;
+        f.length = c.length;
+        f.lengthUnit = c.unit;
+        f.paymentFrequency = c.frequency;
+        f.payment = c.payment;
+        f.balloon = c.balloon;
+        f.loanAmount = c.prin;
         const LoanTotals totals = loanTotals(f, paymentBreakdown(f, LoanTerms{}));
         EXPECT_EQ(totals.totalPayments, c.totalPayments);
         EXPECT_EQ(totals.totalInterest, c.totalInterest);
@@ -91,9 +91,9 @@ TEST(Totals, PaymentsAndInterestOverTheLength) {
 
 TEST(Totals, InterestUsesThePrincipalAndInterestPartOnly) {
     LoanFields f;
-    f.txtLength = "30";
-    f.txtPmt = "1349.10";
-    f.txtPrin = "200000.00";
+    f.length = "30";
+    f.payment = "1349.10";
+    f.loanAmount = "200000.00";
     LoanTerms t;
     t.tax = 1200;
     t.insurance = 600;
@@ -104,12 +104,12 @@ TEST(Totals, InterestUsesThePrincipalAndInterestPartOnly) {
 
 TEST(Closing, EstimateOfDownFeesAndEscrow) {
     LoanFields f;
-    f.txtDown = "20.00";
-    f.cboDown = "%";
-    f.txtPrin = "160000.00";
-    f.txtPoints = "1";
-    f.txtClosing = "3";
-    f.txtClosingType = "%";
+    f.down = "20.00";
+    f.downType = "%";
+    f.loanAmount = "160000.00";
+    f.points = "1";
+    f.closing = "3";
+    f.closingType = "%";
     LoanTerms t;
     t.price = 200000;
     t.tax = 2400;
@@ -121,11 +121,11 @@ TEST(Closing, EstimateOfDownFeesAndEscrow) {
     EXPECT_EQ(c.total, "48000.00");
 
     // Currency closing costs, PMI months, nothing down; the total adds the shown figures.
-    f.txtDown = "";
-    f.cboDown = "$";
-    f.txtPoints = "";
-    f.txtClosing = "2500.555";
-    f.txtClosingType = "$";
+    f.down = "";
+    f.downType = "$";
+    f.points = "";
+    f.closing = "2500.555";
+    f.closingType = "$";
     t.pmi = 1000;
     const ClosingEstimate d = closingEstimate(f, t, EscrowMonths{0, 0, 1});
     EXPECT_EQ(d.down, "");
@@ -139,17 +139,17 @@ TEST(Closing, EstimateOfDownFeesAndEscrow) {
 
 TEST(AdditionalInputs, CurrencyEquivalentsShownForPercentagesOnly) {
     LoanFields f;
-    f.txtPrice = "200000.00";
-    f.txtPrin = "160000.00";
-    f.txtTax = "1.25";
-    f.txtTaxType = "%";
-    f.txtIns = "600";
-    f.txtInsType = "$";
-    f.txtPMI = "0.5";
-    f.txtPMIType = "%";
-    f.txtPoints = "1";
-    f.txtClosing = "3";
-    f.txtClosingType = "%";
+    f.price = "200000.00";
+    f.loanAmount = "160000.00";
+    f.tax = "1.25";
+    f.taxType = "%";
+    f.insurance = "600";
+    f.insuranceType = "$";
+    f.pmi = "0.5";
+    f.pmiType = "%";
+    f.points = "1";
+    f.closing = "3";
+    f.closingType = "%";
     AdditionalEquivalents e = additionalEquivalents(f);
     EXPECT_TRUE(e.tax.visible);
     EXPECT_EQ(e.tax.caption, "($2500.00)");
@@ -158,9 +158,9 @@ TEST(AdditionalInputs, CurrencyEquivalentsShownForPercentagesOnly) {
     EXPECT_EQ(e.points.caption, "($1600.00)");
     EXPECT_EQ(e.closing.caption, "($4800.00)");
 
-    f.txtTaxType = "$";
-    f.txtPoints = "";
-    f.txtPrin = "";
+    f.taxType = "$";
+    f.points = "";
+    f.loanAmount = "";
     e = additionalEquivalents(f);
     EXPECT_FALSE(e.tax.visible);
     EXPECT_TRUE(e.points.visible);

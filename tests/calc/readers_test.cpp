@@ -32,154 +32,154 @@ void noSetup(LoanFields&, LoanTerms&) {}
 
 const ReaderCase kReaderCases[] = {
     // Price
-    {"blank price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = ""; }, false,
-     &LoanFields::txtPrice, "", &LoanTerms::price, 0, msg::kPriceNotPositive},
-    {"price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "250000"; }, true,
-     &LoanFields::txtPrice, "250000.00", &LoanTerms::price, 250000, nullptr},
-    {"price with trailing text", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "12.345x"; },
-     true, &LoanFields::txtPrice, "12.35", &LoanTerms::price, 12.345, nullptr},
-    {"negative price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.txtPrice = "-5"; }, false,
-     &LoanFields::txtPrice, "-5.00", &LoanTerms::price, -5, msg::kPriceNotPositive},
+    {"blank price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.price = ""; }, false,
+     &LoanFields::price, "", &LoanTerms::price, 0, msg::kPriceNotPositive},
+    {"price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.price = "250000"; }, true,
+     &LoanFields::price, "250000.00", &LoanTerms::price, 250000, nullptr},
+    {"price with trailing text", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.price = "12.345x"; },
+     true, &LoanFields::price, "12.35", &LoanTerms::price, 12.345, nullptr},
+    {"negative price", &LoanEngine::readPrice, [](LoanFields& f, LoanTerms&) { f.price = "-5"; }, false,
+     &LoanFields::price, "-5.00", &LoanTerms::price, -5, msg::kPriceNotPositive},
     // Down
     {"down rounded to the cent it shows", &LoanEngine::readDown,
-     [](LoanFields& f, LoanTerms&) { f.txtDown = "1234.567"; }, true, &LoanFields::txtDown, "1234.57",
+     [](LoanFields& f, LoanTerms&) { f.down = "1234.567"; }, true, &LoanFields::down, "1234.57",
      &LoanTerms::down, 1234.57, nullptr},
-    {"zero down", &LoanEngine::readDown, [](LoanFields& f, LoanTerms&) { f.txtDown = "0"; }, true,
-     &LoanFields::txtDown, "", &LoanTerms::down, 0, nullptr},
+    {"zero down", &LoanEngine::readDown, [](LoanFields& f, LoanTerms&) { f.down = "0"; }, true,
+     &LoanFields::down, "", &LoanTerms::down, 0, nullptr},
     {"zero percent down", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms&) {
-         f.txtDown = "";
-         f.cboDown = "%";
+         f.down = "";
+         f.downType = "%";
      },
-     true, &LoanFields::txtDown, "", &LoanTerms::down, 0, nullptr},
-    {"negative down", &LoanEngine::readDown, [](LoanFields& f, LoanTerms&) { f.txtDown = "-1"; }, false,
-     &LoanFields::txtDown, "-1.00", &LoanTerms::down, -1, msg::kDownNegative},
+     true, &LoanFields::down, "", &LoanTerms::down, 0, nullptr},
+    {"negative down", &LoanEngine::readDown, [](LoanFields& f, LoanTerms&) { f.down = "-1"; }, false,
+     &LoanFields::down, "-1.00", &LoanTerms::down, -1, msg::kDownNegative},
     {"percent down of the price member", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms& t) {
-         f.txtDown = "20";
-         f.cboDown = "%";
+         f.down = "20";
+         f.downType = "%";
          t.price = 200000;
      },
-     true, &LoanFields::txtDown, "20.00", &LoanTerms::down, 40000, nullptr},
+     true, &LoanFields::down, "20.00", &LoanTerms::down, 40000, nullptr},
     {"percent down of 99.99", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms& t) {
-         f.txtDown = "99.99";
-         f.cboDown = "%";
+         f.down = "99.99";
+         f.downType = "%";
          t.price = 100000;
      },
-     true, &LoanFields::txtDown, "99.99", &LoanTerms::down, 99990, nullptr},
+     true, &LoanFields::down, "99.99", &LoanTerms::down, 99990, nullptr},
     {"percent down of 100", &LoanEngine::readDown,
      [](LoanFields& f, LoanTerms& t) {
-         f.txtDown = "100";
-         f.cboDown = "%";
+         f.down = "100";
+         f.downType = "%";
          t.price = 1000;
      },
-     false, &LoanFields::txtDown, "100.00", &LoanTerms::down, 1000, msg::kDownPercentTooLarge},
+     false, &LoanFields::down, "100.00", &LoanTerms::down, 1000, msg::kDownPercentTooLarge},
     // Tax, insurance, PMI
-    {"tax amount", &LoanEngine::readTax, [](LoanFields& f, LoanTerms&) { f.txtTax = "1200"; }, true,
-     &LoanFields::txtTax, "1200.00", &LoanTerms::tax, 1200, nullptr},
+    {"tax amount", &LoanEngine::readTax, [](LoanFields& f, LoanTerms&) { f.tax = "1200"; }, true,
+     &LoanFields::tax, "1200.00", &LoanTerms::tax, 1200, nullptr},
     {"tax percent of the price text, left as typed", &LoanEngine::readTax,
      [](LoanFields& f, LoanTerms&) {
-         f.txtTax = "1.25";
-         f.txtTaxType = "%";
-         f.txtPrice = "200000";
+         f.tax = "1.25";
+         f.taxType = "%";
+         f.price = "200000";
      },
-     true, &LoanFields::txtTax, "1.25", &LoanTerms::tax, 2500, nullptr},
+     true, &LoanFields::tax, "1.25", &LoanTerms::tax, 2500, nullptr},
     {"tax percent with an empty price", &LoanEngine::readTax,
      [](LoanFields& f, LoanTerms&) {
-         f.txtTax = "1.25";
-         f.txtTaxType = "%";
+         f.tax = "1.25";
+         f.taxType = "%";
      },
-     true, &LoanFields::txtTax, "1.25", &LoanTerms::tax, 0, nullptr},
-    {"negative tax", &LoanEngine::readTax, [](LoanFields& f, LoanTerms&) { f.txtTax = "-1"; }, false,
-     &LoanFields::txtTax, "-1.00", &LoanTerms::tax, -1, msg::kTaxNegative},
+     true, &LoanFields::tax, "1.25", &LoanTerms::tax, 0, nullptr},
+    {"negative tax", &LoanEngine::readTax, [](LoanFields& f, LoanTerms&) { f.tax = "-1"; }, false,
+     &LoanFields::tax, "-1.00", &LoanTerms::tax, -1, msg::kTaxNegative},
     {"insurance percent of the price", &LoanEngine::readInsurance,
      [](LoanFields& f, LoanTerms&) {
-         f.txtIns = "0.5";
-         f.txtInsType = "%";
-         f.txtPrice = "200000.00";
+         f.insurance = "0.5";
+         f.insuranceType = "%";
+         f.price = "200000.00";
      },
-     true, &LoanFields::txtIns, "0.5", &LoanTerms::insurance, 1000, nullptr},
-    {"negative insurance", &LoanEngine::readInsurance, [](LoanFields& f, LoanTerms&) { f.txtIns = "-600"; }, false,
-     &LoanFields::txtIns, "-600.00", &LoanTerms::insurance, -600, msg::kInsuranceNegative},
+     true, &LoanFields::insurance, "0.5", &LoanTerms::insurance, 1000, nullptr},
+    {"negative insurance", &LoanEngine::readInsurance, [](LoanFields& f, LoanTerms&) { f.insurance = "-600"; }, false,
+     &LoanFields::insurance, "-600.00", &LoanTerms::insurance, -600, msg::kInsuranceNegative},
     {"PMI percent of the loan amount", &LoanEngine::readPmi,
      [](LoanFields& f, LoanTerms&) {
-         f.txtPMI = "0.5";
-         f.txtPMIType = "%";
-         f.txtPrice = "200000";
-         f.txtPrin = "160000.00";
+         f.pmi = "0.5";
+         f.pmiType = "%";
+         f.price = "200000";
+         f.loanAmount = "160000.00";
      },
-     true, &LoanFields::txtPMI, "0.5", &LoanTerms::pmi, 800, nullptr},
-    {"negative PMI", &LoanEngine::readPmi, [](LoanFields& f, LoanTerms&) { f.txtPMI = "-2"; }, false,
-     &LoanFields::txtPMI, "-2.00", &LoanTerms::pmi, -2, msg::kPmiNegative},
+     true, &LoanFields::pmi, "0.5", &LoanTerms::pmi, 800, nullptr},
+    {"negative PMI", &LoanEngine::readPmi, [](LoanFields& f, LoanTerms&) { f.pmi = "-2"; }, false,
+     &LoanFields::pmi, "-2.00", &LoanTerms::pmi, -2, msg::kPmiNegative},
     // Balloon
-    {"balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "5000"; }, true,
-     &LoanFields::txtBalloon, "5000.00", &LoanTerms::balloon, 5000, nullptr},
-    {"no balloon", &LoanEngine::readBalloon, noSetup, true, &LoanFields::txtBalloon, "", &LoanTerms::balloon, 0,
+    {"balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.balloon = "5000"; }, true,
+     &LoanFields::balloon, "5000.00", &LoanTerms::balloon, 5000, nullptr},
+    {"no balloon", &LoanEngine::readBalloon, noSetup, true, &LoanFields::balloon, "", &LoanTerms::balloon, 0,
      nullptr},
-    {"negative balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.txtBalloon = "-1"; }, false,
-     &LoanFields::txtBalloon, "-1.00", &LoanTerms::balloon, -1, msg::kBalloonNegative},
+    {"negative balloon", &LoanEngine::readBalloon, [](LoanFields& f, LoanTerms&) { f.balloon = "-1"; }, false,
+     &LoanFields::balloon, "-1.00", &LoanTerms::balloon, -1, msg::kBalloonNegative},
     // Length
     {"360 months", &LoanEngine::readLength,
      [](LoanFields& f, LoanTerms&) {
-         f.txtLength = "360";
-         f.cboLength = "months";
+         f.length = "360";
+         f.lengthUnit = "months";
      },
-     true, &LoanFields::txtLength, "360.00", &LoanTerms::years, 30, nullptr},
+     true, &LoanFields::length, "360.00", &LoanTerms::years, 30, nullptr},
     {"52 weeks", &LoanEngine::readLength,
      [](LoanFields& f, LoanTerms&) {
-         f.txtLength = "52";
-         f.cboLength = "weeks";
+         f.length = "52";
+         f.lengthUnit = "weeks";
      },
-     true, &LoanFields::txtLength, "52.00", &LoanTerms::years, 1, nullptr},
-    {"30 years", &LoanEngine::readLength, [](LoanFields& f, LoanTerms&) { f.txtLength = "30"; }, true,
-     &LoanFields::txtLength, "30.00", &LoanTerms::years, 30, nullptr},
+     true, &LoanFields::length, "52.00", &LoanTerms::years, 1, nullptr},
+    {"30 years", &LoanEngine::readLength, [](LoanFields& f, LoanTerms&) { f.length = "30"; }, true,
+     &LoanFields::length, "30.00", &LoanTerms::years, 30, nullptr},
     {"length 0 is interest only and shows empty", &LoanEngine::readLength,
-     [](LoanFields& f, LoanTerms&) { f.txtLength = "0"; }, true, &LoanFields::txtLength, "", &LoanTerms::years,
+     [](LoanFields& f, LoanTerms&) { f.length = "0"; }, true, &LoanFields::length, "", &LoanTerms::years,
      0, nullptr},
-    {"negative length", &LoanEngine::readLength, [](LoanFields& f, LoanTerms&) { f.txtLength = "-1"; }, false,
-     &LoanFields::txtLength, "-1.00", &LoanTerms::years, -1, msg::kLengthNegative},
+    {"negative length", &LoanEngine::readLength, [](LoanFields& f, LoanTerms&) { f.length = "-1"; }, false,
+     &LoanFields::length, "-1.00", &LoanTerms::years, -1, msg::kLengthNegative},
     // Rate
-    {"rate", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "6.5"; }, true, &LoanFields::txtAPR,
+    {"rate", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.rate = "6.5"; }, true, &LoanFields::rate,
      "6.5", &LoanTerms::apr, 0.065, nullptr},
-    {"rate to three decimals", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "6.12345"; }, true,
-     &LoanFields::txtAPR, "6.123", &LoanTerms::apr, 0.0612345, nullptr},
+    {"rate to three decimals", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.rate = "6.12345"; }, true,
+     &LoanFields::rate, "6.123", &LoanTerms::apr, 0.0612345, nullptr},
     {"Canadian rate kept in its own convention", &LoanEngine::readRate,
      [](LoanFields& f, LoanTerms&) {
-         f.txtAPR = "6";
-         f.cboAPR = "CAN";
+         f.rate = "6";
+         f.rateConvention = "CAN";
      },
-     true, &LoanFields::txtAPR, "6", &LoanTerms::apr, 0.05926346, nullptr},
-    {"blank rate", &LoanEngine::readRate, noSetup, true, &LoanFields::txtAPR, "0", &LoanTerms::apr, 0, nullptr},
-    {"rate of 100", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "100"; }, true,
-     &LoanFields::txtAPR, "100", &LoanTerms::apr, 1, nullptr},
-    {"rate above 100", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "100.001"; }, false,
-     &LoanFields::txtAPR, "100.001", &LoanTerms::apr, 1.00001, msg::kRateOutOfRange},
-    {"negative rate", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.txtAPR = "-1"; }, false,
-     &LoanFields::txtAPR, "-1", &LoanTerms::apr, -0.01, msg::kRateOutOfRange},
+     true, &LoanFields::rate, "6", &LoanTerms::apr, 0.05926346, nullptr},
+    {"blank rate", &LoanEngine::readRate, noSetup, true, &LoanFields::rate, "0", &LoanTerms::apr, 0, nullptr},
+    {"rate of 100", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.rate = "100"; }, true,
+     &LoanFields::rate, "100", &LoanTerms::apr, 1, nullptr},
+    {"rate above 100", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.rate = "100.001"; }, false,
+     &LoanFields::rate, "100.001", &LoanTerms::apr, 1.00001, msg::kRateOutOfRange},
+    {"negative rate", &LoanEngine::readRate, [](LoanFields& f, LoanTerms&) { f.rate = "-1"; }, false,
+     &LoanFields::rate, "-1", &LoanTerms::apr, -0.01, msg::kRateOutOfRange},
     // Payment
     {"payment less the monthly escrow", &LoanEngine::readPayment,
      [](LoanFields& f, LoanTerms& t) {
-         f.txtPmt = "1000";
+         f.payment = "1000";
          t.tax = 1200;
          t.insurance = 600;
      },
-     true, &LoanFields::txtPmt, "1000.00", &LoanTerms::payment, 850, nullptr},
+     true, &LoanFields::payment, "1000.00", &LoanTerms::payment, 850, nullptr},
     {"payment less the weekly escrow", &LoanEngine::readPayment,
      [](LoanFields& f, LoanTerms& t) {
-         f.txtPmt = "300";
-         f.cboPmt = "weekly";
+         f.payment = "300";
+         f.paymentFrequency = "weekly";
          t.pmi = 520;
      },
-     true, &LoanFields::txtPmt, "300.00", &LoanTerms::payment, 290, nullptr},
+     true, &LoanFields::payment, "300.00", &LoanTerms::payment, 290, nullptr},
     {"payment no larger than the escrow", &LoanEngine::readPayment,
      [](LoanFields& f, LoanTerms& t) {
-         f.txtPmt = "150";
+         f.payment = "150";
          t.tax = 1200;
          t.insurance = 600;
      },
-     false, &LoanFields::txtPmt, "150.00", &LoanTerms::payment, 0, msg::kPaymentNotPositive},
-    {"blank payment", &LoanEngine::readPayment, noSetup, false, &LoanFields::txtPmt, "", &LoanTerms::payment, 0,
+     false, &LoanFields::payment, "150.00", &LoanTerms::payment, 0, msg::kPaymentNotPositive},
+    {"blank payment", &LoanEngine::readPayment, noSetup, false, &LoanFields::payment, "", &LoanTerms::payment, 0,
      msg::kPaymentNotPositive},
 };
 
@@ -230,8 +230,8 @@ TEST(Readers, MessageTextsAreExact) {
 
 TEST(Readers, RateReaderSetsThePeriodRateAndNumberOfPayments) {
     Loan loan;
-    loan.fields.txtAPR = "6";
-    loan.fields.cboPmt = "bi-weekly";
+    loan.fields.rate = "6";
+    loan.fields.paymentFrequency = "bi-weekly";
     loan.terms.years = 25;
     ASSERT_TRUE(loan.engine.readRate().ok());
     EXPECT_EQ(loan.terms.paymentsPerYear, 26);
@@ -242,8 +242,8 @@ TEST(Readers, RateReaderSetsThePeriodRateAndNumberOfPayments) {
 TEST(Readers, ARateThatIsNotANumberIsRefused) {
     // A Canadian rate far below -200 has no US equivalent.
     Loan loan;
-    loan.fields.txtAPR = "-500";
-    loan.fields.cboAPR = "CAN";
+    loan.fields.rate = "-500";
+    loan.fields.rateConvention = "CAN";
     const ReadStatus read = loan.engine.readRate();
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().text, msg::kRateOutOfRange);
@@ -251,27 +251,27 @@ TEST(Readers, ARateThatIsNotANumberIsRefused) {
 
 TEST(Readers, LoanAmountFollowsPriceAndDown) {
     Loan loan;
-    loan.fields.txtPrice = "200000";
-    loan.fields.txtDown = "20";
-    loan.fields.cboDown = "%";
+    loan.fields.price = "200000";
+    loan.fields.down = "20";
+    loan.fields.downType = "%";
     loan.engine.updateLoanAmount();
-    EXPECT_EQ(loan.fields.txtPrin, "160000.00");
+    EXPECT_EQ(loan.fields.loanAmount, "160000.00");
     EXPECT_EQ(loan.terms.down, 40000);
 
-    loan.fields.cboDown = "$";
-    loan.fields.txtDown = "";
+    loan.fields.downType = "$";
+    loan.fields.down = "";
     loan.engine.updateLoanAmount();
-    EXPECT_EQ(loan.fields.txtPrin, "200000.00");
+    EXPECT_EQ(loan.fields.loanAmount, "200000.00");
 
-    loan.fields.txtPrice = "";
+    loan.fields.price = "";
     loan.engine.updateLoanAmount();
-    EXPECT_EQ(loan.fields.txtPrin, "");
+    EXPECT_EQ(loan.fields.loanAmount, "");
 
     loan.terms.price = 1000;
     loan.terms.down = 250;
     loan.engine.computeLoanAmount();
     EXPECT_EQ(loan.terms.loanAmount, 750);
-    EXPECT_EQ(loan.fields.txtPrin, "750.00");
+    EXPECT_EQ(loan.fields.loanAmount, "750.00");
 }
 
 TEST(Readers, ChangingTheDownTypeKeepsTheAmountsMeaning) {
@@ -297,37 +297,37 @@ TEST(Readers, ChangingTheDownTypeKeepsTheAmountsMeaning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Loan loan;
-        loan.fields.txtPrice = c.price;
-        loan.fields.txtDown = c.down;
-        loan.fields.cboDown = c.remembered;
+        loan.fields.price = c.price;
+        loan.fields.down = c.down;
+        loan.fields.downType = c.remembered;
         EXPECT_EQ(loan.engine.changeDownType(c.selected, c.remembered, c.ready), c.changed);
-        EXPECT_EQ(loan.fields.cboDown, c.selected);
-        EXPECT_EQ(loan.fields.txtDown, c.downAfter);
+        EXPECT_EQ(loan.fields.downType, c.selected);
+        EXPECT_EQ(loan.fields.down, c.downAfter);
         if (std::string(c.prinAfter) != "-") {
-            EXPECT_EQ(loan.fields.txtPrin, c.prinAfter);
+            EXPECT_EQ(loan.fields.loanAmount, c.prinAfter);
         }
     }
 }
 
 TEST(Readers, NotReadyDownTypeChangeStillUpdatesTheLoanAmount) {
     Loan loan;
-    loan.fields.txtPrice = "200000";
-    loan.fields.txtDown = "10";
+    loan.fields.price = "200000";
+    loan.fields.down = "10";
     loan.engine.changeDownType("%", "$", false);
-    EXPECT_EQ(loan.fields.txtDown, "10");
-    EXPECT_EQ(loan.fields.txtPrin, "180000.00");
+    EXPECT_EQ(loan.fields.down, "10");
+    EXPECT_EQ(loan.fields.loanAmount, "180000.00");
 }
 
 TEST(Readers, InterestOnlyClearsTheLengthAndHidesTheLengthSolve) {
     Loan loan;
-    loan.fields.txtLength = "30.00";
+    loan.fields.length = "30.00";
     EXPECT_TRUE(loan.engine.lengthSolveVisible());
     loan.engine.setInterestOnly(true);
-    EXPECT_EQ(loan.fields.txtLength, "0");
+    EXPECT_EQ(loan.fields.length, "0");
     EXPECT_FALSE(loan.engine.lengthSolveVisible());
-    loan.fields.txtLength = "15";
+    loan.fields.length = "15";
     loan.engine.setInterestOnly(false);
-    EXPECT_EQ(loan.fields.txtLength, "15");
+    EXPECT_EQ(loan.fields.length, "15");
     EXPECT_TRUE(loan.engine.lengthSolveVisible());
 }
 

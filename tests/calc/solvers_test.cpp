@@ -22,9 +22,9 @@ struct Loan {
 
     // A conventional loan: 200000 at 6 % US over 30 years, monthly, nothing down, no escrow.
     Loan() {
-        fields.txtPrice = "200000";
-        fields.txtAPR = "6";
-        fields.txtLength = "30";
+        fields.price = "200000";
+        fields.rate = "6";
+        fields.length = "30";
         engine.updateLoanAmount();
     }
 };
@@ -110,16 +110,16 @@ long double bisectRate(long double p, long double b, long double pmt, long doubl
 // --- Reader lists ---
 
 void makeEveryFieldBad(LoanFields& f) {
-    f.txtTax = "-1";
-    f.txtIns = "-1";
-    f.txtPMI = "-1";
-    f.txtPrice = "";
-    f.txtBalloon = "-1";
-    f.txtLength = "-1";
-    f.txtDown = "-1";
-    f.txtAPR = "101";
-    f.txtPmt = "-5";
-    f.txtPrin = "999.00";
+    f.tax = "-1";
+    f.insurance = "-1";
+    f.pmi = "-1";
+    f.price = "";
+    f.balloon = "-1";
+    f.length = "-1";
+    f.down = "-1";
+    f.rate = "101";
+    f.payment = "-5";
+    f.loanAmount = "999.00";
 }
 
 TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
@@ -132,10 +132,10 @@ TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
         std::string LoanFields::*unknownField; // not read by the solve, so left as it was
         std::vector<std::string> messages;
     } cases[] = {
-        {Unknown::Payment, &LoanFields::txtPmt, {tax, ins, pmi, price, balloon, length, down, apr}},
+        {Unknown::Payment, &LoanFields::payment, {tax, ins, pmi, price, balloon, length, down, apr}},
         {Unknown::Rate, nullptr, {tax, ins, pmi, price, balloon, length, down, pmt, apr}},
-        {Unknown::Length, &LoanFields::txtLength, {tax, ins, pmi, price, balloon, down, apr, pmt}},
-        {Unknown::Price, &LoanFields::txtPrice, {tax, ins, pmi, balloon, length, down, apr, pmt}},
+        {Unknown::Length, &LoanFields::length, {tax, ins, pmi, price, balloon, down, apr, pmt}},
+        {Unknown::Price, &LoanFields::price, {tax, ins, pmi, balloon, length, down, apr, pmt}},
         {Unknown::Down, nullptr, {tax, ins, pmi, price, balloon, length, down, pmt, apr}},
         {Unknown::Balloon, nullptr, {tax, ins, pmi, price, balloon, length, down, pmt, apr}},
     };
@@ -145,7 +145,7 @@ TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
         makeEveryFieldBad(loan.fields);
         const LoanFields before = loan.fields;
         EXPECT_EQ(failureOf(loan.engine.solve(c.unknown)), badInput(c.messages));
-        EXPECT_EQ(loan.fields.txtPrin, "999.00"); // the loan amount was never computed
+        EXPECT_EQ(loan.fields.loanAmount, "999.00"); // the loan amount was never computed
         if (c.unknownField) {
             EXPECT_EQ(loan.fields.*c.unknownField, before.*c.unknownField);
         }
@@ -167,10 +167,10 @@ TEST(Solvers, RunEveryReaderInOrderAndComputeNothingWhenOneRefuses) {
 
 TEST(Solvers, OneBadFieldStopsTheSolveWithOneMessage) {
     Loan loan;
-    loan.fields.txtLength = "-30";
-    loan.fields.txtPmt = "777";
+    loan.fields.length = "-30";
+    loan.fields.payment = "777";
     EXPECT_EQ(failureOf(loan.engine.solvePayment()), badInput({msg::kLengthNegative}));
-    EXPECT_EQ(loan.fields.txtPmt, "777");
+    EXPECT_EQ(loan.fields.payment, "777");
 }
 
 TEST(Solvers, UnknownsByName) {
@@ -208,19 +208,19 @@ TEST(Solvers, PaymentFigures) {
         SCOPED_TRACE(c.name);
         Loan loan;
         auto& f = loan.fields;
-        f.txtPrice = c.price;
-        f.txtDown = c.down;
-        f.cboDown = c.downType;
-        f.txtAPR = c.rate;
-        f.cboAPR = c.convention;
-        f.txtLength = c.length;
-        f.cboLength = c.lengthUnit;
-        f.cboPmt = c.frequency;
-        f.txtBalloon = c.balloon;
-        f.txtTax = c.tax;
-        f.txtIns = c.ins;
+        f.price = c.price;
+        f.down = c.down;
+        f.downType = c.downType;
+        f.rate = c.rate;
+        f.rateConvention = c.convention;
+        f.length = c.length;
+        f.lengthUnit = c.lengthUnit;
+        f.paymentFrequency = c.frequency;
+        f.balloon = c.balloon;
+        f.tax = c.tax;
+        f.insurance = c.ins;
         ASSERT_TRUE(loan.engine.solvePayment().ok());
-        EXPECT_EQ(f.txtPmt, c.payment);
+        EXPECT_EQ(f.payment, c.payment);
     }
 }
 
@@ -230,15 +230,15 @@ TEST(Solvers, PaymentRepaysTheLoanForEveryFrequencyAndLengthUnit) {
             for (const char* balloon : {"", "30000"}) {
                 SCOPED_TRACE(std::string(frequency) + " " + std::string(unit) + " balloon " + balloon);
                 Loan loan;
-                loan.fields.cboPmt = frequency;
-                loan.fields.cboLength = unit;
-                loan.fields.txtLength = unit == "years" ? "10" : unit == "months" ? "120" : "520";
-                loan.fields.txtBalloon = balloon;
+                loan.fields.paymentFrequency = frequency;
+                loan.fields.lengthUnit = unit;
+                loan.fields.length = unit == "years" ? "10" : unit == "months" ? "120" : "520";
+                loan.fields.balloon = balloon;
                 ASSERT_TRUE(loan.engine.solvePayment().ok());
                 const double m = paymentsPerYear(frequency);
                 const int n = static_cast<int>(m * 10);
                 const long double i = 0.06L / m;
-                const long double pmt = fieldValue(loan.fields.txtPmt);
+                const long double pmt = fieldValue(loan.fields.payment);
                 // Paying the rounded payment one period at a time leaves the balloon, give or take the
                 // growth of half a cent a period.
                 const long double slack = 0.0051L * (std::pow(1 + i, n) - 1) / i;
@@ -264,66 +264,66 @@ TEST(Solvers, LengthFigures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " at " + c.rate);
         Loan loan;
-        loan.fields.txtAPR = c.rate;
-        loan.fields.txtPrice = c.price;
-        loan.fields.txtPmt = c.payment;
-        loan.fields.cboLength = c.unit;
-        loan.fields.cboPmt = c.frequency;
-        loan.fields.txtLength = "garbage";
+        loan.fields.rate = c.rate;
+        loan.fields.price = c.price;
+        loan.fields.payment = c.payment;
+        loan.fields.lengthUnit = c.unit;
+        loan.fields.paymentFrequency = c.frequency;
+        loan.fields.length = "garbage";
         ASSERT_TRUE(loan.engine.solveLength().ok());
-        EXPECT_EQ(loan.fields.txtLength, c.length);
+        EXPECT_EQ(loan.fields.length, c.length);
     }
 }
 
 TEST(Solvers, PriceAndDownFiguresKeepTheLoanAmountInStep) {
     // Interest only at 6 %: a payment of 800 carries a loan of exactly 160000.
     const auto interestOnly = [](Loan& loan) {
-        loan.fields.txtLength = "0";
-        loan.fields.txtPmt = "800";
+        loan.fields.length = "0";
+        loan.fields.payment = "800";
     };
     {
         Loan loan;
         interestOnly(loan);
-        loan.fields.txtDown = "20";
-        loan.fields.cboDown = "%";
-        loan.fields.txtPrice = "1"; // not read by the price solve
+        loan.fields.down = "20";
+        loan.fields.downType = "%";
+        loan.fields.price = "1"; // not read by the price solve
         ASSERT_TRUE(loan.engine.solvePrice().ok());
-        EXPECT_EQ(loan.fields.txtPrice, "200000.00");
-        EXPECT_EQ(loan.fields.txtPrin, "160000.00");
+        EXPECT_EQ(loan.fields.price, "200000.00");
+        EXPECT_EQ(loan.fields.loanAmount, "160000.00");
     }
     {
         Loan loan;
         interestOnly(loan);
-        loan.fields.txtDown = "40000";
+        loan.fields.down = "40000";
         ASSERT_TRUE(loan.engine.solvePrice().ok());
-        EXPECT_EQ(loan.fields.txtPrice, "200000.00");
-        EXPECT_EQ(loan.fields.txtPrin, "160000.00");
+        EXPECT_EQ(loan.fields.price, "200000.00");
+        EXPECT_EQ(loan.fields.loanAmount, "160000.00");
     }
     {
         Loan loan;
         interestOnly(loan);
-        loan.fields.cboDown = "%";
+        loan.fields.downType = "%";
         ASSERT_TRUE(loan.engine.solveDown().ok());
-        EXPECT_EQ(loan.fields.txtDown, "20.00");
-        EXPECT_EQ(loan.fields.txtPrin, "160000.00");
+        EXPECT_EQ(loan.fields.down, "20.00");
+        EXPECT_EQ(loan.fields.loanAmount, "160000.00");
         EXPECT_EQ(loan.terms.down, 40000);
     }
     {
         Loan loan;
         interestOnly(loan);
         ASSERT_TRUE(loan.engine.solveDown().ok());
-        EXPECT_EQ(loan.fields.txtDown, "40000.00");
+        EXPECT_EQ(loan.fields.down, "40000.00");
     }
     {
         // Zero rate: the loan is the sum of the payments and the balloon.
         Loan loan;
-        loan.fields.txtAPR = "0";
-        loan.fields.txtLength = "10";
-        loan.fields.cboPmt = "yearly";
-        loan.fields.txtPmt = "15000";
-        loan.fields.txtBalloon = "10000";
+        loan.fields.rate = "0";
+        loan.fields.length = "10";
+        loan.fields.paymentFrequency = "yearly";
+        loan.fields.payment = "15000";
+        loan.fields.balloon = "10000";
         ASSERT_TRUE(loan.engine.solvePrice().ok());
-        EXPECT_EQ(loan.fields.txtPrice, "160000.00");
+        EXPECT_EQ(loan.fields.price, "160000.00");
     }
 }
 
@@ -338,35 +338,35 @@ TEST(Solvers, BalloonIsTheBalanceLeftAfterTheLastPayment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.length) + " " + c.unit);
         Loan loan;
-        loan.fields.txtLength = c.length;
-        loan.fields.cboLength = c.unit;
-        loan.fields.cboPmt = c.frequency;
-        loan.fields.txtAPR = c.rate;
-        loan.fields.txtPmt = c.payment;
+        loan.fields.length = c.length;
+        loan.fields.lengthUnit = c.unit;
+        loan.fields.paymentFrequency = c.frequency;
+        loan.fields.rate = c.rate;
+        loan.fields.payment = c.payment;
         ASSERT_TRUE(loan.engine.solveBalloon().ok());
         const double m = paymentsPerYear(c.frequency);
         const int n = static_cast<int>(std::lround(loan.terms.years * m));
         const long double expected =
             balanceAfter(200000, fieldValue(c.rate) / 100 / m, fieldValue(c.payment), n);
-        EXPECT_EQ(loan.fields.txtBalloon, format00(static_cast<double>(expected)));
+        EXPECT_EQ(loan.fields.balloon, format00(static_cast<double>(expected)));
     }
 }
 
 TEST(Solvers, BalloonOfALargerPaymentIsNegativeAndTheNextSolveRefusesIt) {
     Loan loan;
-    loan.fields.txtLength = "10";
-    loan.fields.txtPmt = "3000";
+    loan.fields.length = "10";
+    loan.fields.payment = "3000";
     ASSERT_TRUE(loan.engine.solveBalloon().ok());
-    EXPECT_EQ(loan.fields.txtBalloon.front(), '-');
+    EXPECT_EQ(loan.fields.balloon.front(), '-');
     EXPECT_EQ(failureOf(loan.engine.solvePayment()), badInput({msg::kBalloonNegative}));
 }
 
 TEST(Solvers, InterestOnlyBalloonIsTheLoanAmount) {
     Loan loan;
     loan.engine.setInterestOnly(true);
-    loan.fields.txtPmt = "1000";
+    loan.fields.payment = "1000";
     ASSERT_TRUE(loan.engine.solveBalloon().ok());
-    EXPECT_EQ(loan.fields.txtBalloon, "200000.00");
+    EXPECT_EQ(loan.fields.balloon, "200000.00");
 }
 
 // --- The rate solve ---
@@ -375,27 +375,27 @@ TEST(RateSolve, SixPercentShowsSixFromABlankOrAFilledField) {
     for (const char* start : {"", "6", "0", "99", "1.5"}) {
         SCOPED_TRACE(start);
         Loan loan;
-        loan.fields.txtAPR = start;
-        loan.fields.txtLength = "360";
-        loan.fields.cboLength = "months";
-        loan.fields.txtPmt = "1199.10";
+        loan.fields.rate = start;
+        loan.fields.length = "360";
+        loan.fields.lengthUnit = "months";
+        loan.fields.payment = "1199.10";
         ASSERT_TRUE(loan.engine.solveRate().ok());
-        EXPECT_EQ(loan.fields.txtAPR, "6");
+        EXPECT_EQ(loan.fields.rate, "6");
     }
 }
 
 TEST(RateSolve, InterestOnlyRateIsThePaymentOverTheLoan) {
     Loan loan;
-    loan.fields.txtPrice = "100000";
+    loan.fields.price = "100000";
     loan.engine.updateLoanAmount();
-    loan.fields.txtLength = "0";
-    loan.fields.txtPmt = "500";
-    loan.fields.txtAPR = "";
+    loan.fields.length = "0";
+    loan.fields.payment = "500";
+    loan.fields.rate = "";
     ASSERT_TRUE(loan.engine.solveRate().ok());
-    EXPECT_EQ(loan.fields.txtAPR, "6");
-    loan.fields.cboAPR = "CAN";
+    EXPECT_EQ(loan.fields.rate, "6");
+    loan.fields.rateConvention = "CAN";
     ASSERT_TRUE(loan.engine.solveRate().ok());
-    EXPECT_EQ(loan.fields.txtAPR, formatRate(usToCanadianRate(6)));
+    EXPECT_EQ(loan.fields.rate, formatRate(usToCanadianRate(6)));
 }
 
 TEST(RateSolve, MatchesAnIndependentSolveToANanoRate) {
@@ -427,27 +427,27 @@ TEST(RateSolve, MatchesAnIndependentSolveToANanoRate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rate) + " " + c.convention + " " + c.frequency);
         Loan loan;
-        loan.fields.txtPrice = format00(c.price);
+        loan.fields.price = format00(c.price);
         loan.engine.updateLoanAmount();
-        loan.fields.cboAPR = c.convention;
-        loan.fields.cboPmt = c.frequency;
-        loan.fields.txtLength = c.length;
-        loan.fields.cboLength = c.unit;
-        loan.fields.txtBalloon = formatMoney(c.balloon);
+        loan.fields.rateConvention = c.convention;
+        loan.fields.paymentFrequency = c.frequency;
+        loan.fields.length = c.length;
+        loan.fields.lengthUnit = c.unit;
+        loan.fields.balloon = formatMoney(c.balloon);
 
         const double m = paymentsPerYear(c.frequency);
         const double usRate = (std::string(c.convention) == "CAN" ? canadianToUsRate(c.rate) : c.rate) / 100;
         const int n = static_cast<int>(std::lround(m * fieldValue(c.length) / lengthUnitsPerYear(c.unit)));
         const std::string payment =
             format00(static_cast<double>(closedPayment(c.price, c.balloon, usRate / m, n)));
-        loan.fields.txtPmt = payment;
-        loan.fields.txtAPR = "";
+        loan.fields.payment = payment;
+        loan.fields.rate = "";
 
         ASSERT_TRUE(loan.engine.solveRate().ok()) << payment;
         const long double reference = bisectRate(c.price, c.balloon, fieldValue(payment), m, n);
         EXPECT_NEAR(loan.terms.apr, static_cast<double>(reference), 1e-9) << payment;
         EXPECT_NEAR(static_cast<double>(reference), usRate, 1e-4); // the intended loan
-        EXPECT_EQ(loan.fields.txtAPR, formatRate(c.rate)) << payment;
+        EXPECT_EQ(loan.fields.rate, formatRate(c.rate)) << payment;
         EXPECT_DOUBLE_EQ(loan.terms.periodRate, loan.terms.apr / m);
     }
 }
@@ -468,24 +468,24 @@ TEST(RateSolve, NoRateFromZeroToOneHundredLeavesTheFieldAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Loan loan;
-        loan.fields.txtLength = c.length;
-        loan.fields.txtPmt = c.payment;
-        loan.fields.txtBalloon = c.balloon;
-        loan.fields.txtAPR = "7.5";
+        loan.fields.length = c.length;
+        loan.fields.payment = c.payment;
+        loan.fields.balloon = c.balloon;
+        loan.fields.rate = "7.5";
         EXPECT_EQ(failureOf(loan.engine.solveRate()), noSolution(c.message));
-        EXPECT_EQ(loan.fields.txtAPR, "7.5");
+        EXPECT_EQ(loan.fields.rate, "7.5");
     }
 }
 
 TEST(RateSolve, ZeroRateWhenThePaymentsExactlyRepay) {
     Loan loan;
-    loan.fields.txtPrice = "12000";
+    loan.fields.price = "12000";
     loan.engine.updateLoanAmount();
-    loan.fields.txtLength = "12";
-    loan.fields.cboLength = "months";
-    loan.fields.txtPmt = "1000";
+    loan.fields.length = "12";
+    loan.fields.lengthUnit = "months";
+    loan.fields.payment = "1000";
     ASSERT_TRUE(loan.engine.solveRate().ok());
-    EXPECT_EQ(loan.fields.txtAPR, "0");
+    EXPECT_EQ(loan.fields.rate, "0");
 }
 
 // --- Solves with no acceptable result ---
@@ -501,54 +501,54 @@ TEST(Solvers, NoFiniteOrSensibleResultShowsAMessageAndLeavesTheField) {
     } cases[] = {
         {"interest-only price at zero rate", Unknown::Price,
          [](LoanFields& f) {
-             f.txtAPR = "0";
-             f.txtLength = "0";
-             f.txtPmt = "500";
-             f.txtPrice = "123";
+             f.rate = "0";
+             f.length = "0";
+             f.payment = "500";
+             f.price = "123";
          },
-         &LoanFields::txtPrice, "123", msg::kInterestOnlyZeroRate},
+         &LoanFields::price, "123", msg::kInterestOnlyZeroRate},
         {"interest-only down at zero rate", Unknown::Down,
          [](LoanFields& f) {
-             f.txtAPR = "";
-             f.txtLength = "0";
-             f.txtPmt = "500";
-             f.txtDown = "5";
-             f.cboDown = "%";
+             f.rate = "";
+             f.length = "0";
+             f.payment = "500";
+             f.down = "5";
+             f.downType = "%";
          },
-         &LoanFields::txtDown, "5.00", msg::kInterestOnlyZeroRate},
-        {"length: payment equal to the interest", Unknown::Length, [](LoanFields& f) { f.txtPmt = "1000"; },
-         &LoanFields::txtLength, "30", msg::kPaymentTooSmall},
-        {"length: payment below the interest", Unknown::Length, [](LoanFields& f) { f.txtPmt = "900"; },
-         &LoanFields::txtLength, "30", msg::kPaymentTooSmall},
+         &LoanFields::down, "5.00", msg::kInterestOnlyZeroRate},
+        {"length: payment equal to the interest", Unknown::Length, [](LoanFields& f) { f.payment = "1000"; },
+         &LoanFields::length, "30", msg::kPaymentTooSmall},
+        {"length: payment below the interest", Unknown::Length, [](LoanFields& f) { f.payment = "900"; },
+         &LoanFields::length, "30", msg::kPaymentTooSmall},
         {"length: balloon above the loan", Unknown::Length,
          [](LoanFields& f) {
-             f.txtPmt = "2000";
-             f.txtBalloon = "300000";
+             f.payment = "2000";
+             f.balloon = "300000";
          },
-         &LoanFields::txtLength, "30", msg::kNoResult},
+         &LoanFields::length, "30", msg::kNoResult},
         {"length at zero rate: balloon above the loan", Unknown::Length,
          [](LoanFields& f) {
-             f.txtAPR = "0";
-             f.txtPmt = "2000";
-             f.txtBalloon = "300000";
+             f.rate = "0";
+             f.payment = "2000";
+             f.balloon = "300000";
          },
-         &LoanFields::txtLength, "30", msg::kNoResult},
+         &LoanFields::length, "30", msg::kNoResult},
         {"length: a payment so large the length rounds to nothing", Unknown::Length,
-         [](LoanFields& f) { f.txtPmt = "1e20"; }, &LoanFields::txtLength, "30", msg::kNoResult},
+         [](LoanFields& f) { f.payment = "1e20"; }, &LoanFields::length, "30", msg::kNoResult},
         {"payment: escrow overflows", Unknown::Payment,
          [](LoanFields& f) {
-             f.txtTax = "1e308";
-             f.txtIns = "1e308";
-             f.txtPmt = "1";
+             f.tax = "1e308";
+             f.insurance = "1e308";
+             f.payment = "1";
          },
-         &LoanFields::txtPmt, "1", msg::kNoResult},
+         &LoanFields::payment, "1", msg::kNoResult},
         {"balloon: growth overflows", Unknown::Balloon,
          [](LoanFields& f) {
-             f.txtLength = "1e300";
-             f.txtPmt = "1000";
-             f.txtBalloon = "7";
+             f.length = "1e300";
+             f.payment = "1000";
+             f.balloon = "7";
          },
-         &LoanFields::txtBalloon, "7.00", msg::kNoResult},
+         &LoanFields::balloon, "7.00", msg::kNoResult},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,21 +583,21 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
                                          balloon + (escrow ? " escrow" : ""));
                             Loan base;
                             auto& f = base.fields;
-                            f.txtPrice = "250000";
-                            f.txtDown = downType == "%" ? "20" : "50000";
-                            f.cboDown = downType;
-                            f.txtAPR = "6.25";
-                            f.cboAPR = convention;
-                            f.cboPmt = frequency;
-                            f.cboLength = unit;
-                            f.txtLength = unit == "years" ? "25" : unit == "months" ? "300" : "1300";
-                            f.txtBalloon = balloon;
+                            f.price = "250000";
+                            f.down = downType == "%" ? "20" : "50000";
+                            f.downType = downType;
+                            f.rate = "6.25";
+                            f.rateConvention = convention;
+                            f.paymentFrequency = frequency;
+                            f.lengthUnit = unit;
+                            f.length = unit == "years" ? "25" : unit == "months" ? "300" : "1300";
+                            f.balloon = balloon;
                             if (escrow) {
-                                f.txtTax = "1.25";
-                                f.txtTaxType = "%";
-                                f.txtIns = "1200";
-                                f.txtPMI = "0.5";
-                                f.txtPMIType = "%";
+                                f.tax = "1.25";
+                                f.taxType = "%";
+                                f.insurance = "1200";
+                                f.pmi = "0.5";
+                                f.pmiType = "%";
                             }
                             base.engine.updateLoanAmount();
                             ASSERT_TRUE(base.engine.solvePayment().ok());
@@ -612,10 +612,10 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
 
                             Loan length;
                             length.fields = solved;
-                            length.fields.txtLength = "";
+                            length.fields.length = "";
                             ASSERT_TRUE(length.engine.solveLength().ok());
                             const double dPdN = (pay(p, i, n + 0.5) - pay(p, i, n - 0.5));
-                            EXPECT_NEAR(fieldValue(length.fields.txtLength), fieldValue(solved.txtLength),
+                            EXPECT_NEAR(fieldValue(length.fields.length), fieldValue(solved.length),
                                         slackFor(dPdN) * lratio / m + 0.005);
 
                             Loan price;
@@ -623,26 +623,26 @@ TEST(RoundTrip, SolvedPaymentReproducesLengthPriceDownAndRate) {
                             ASSERT_TRUE(price.engine.solvePrice().ok());
                             const double dPdP = pay(p + 0.5, i, n) - pay(p - 0.5, i, n);
                             const double perLoan = downType == "%" ? 1 / 0.8 : 1;
-                            EXPECT_NEAR(fieldValue(price.fields.txtPrice), 250000,
+                            EXPECT_NEAR(fieldValue(price.fields.price), 250000,
                                         slackFor(dPdP) * perLoan + 0.005);
-                            EXPECT_NEAR(fieldValue(price.fields.txtPrin), p, slackFor(dPdP) + 0.005);
+                            EXPECT_NEAR(fieldValue(price.fields.loanAmount), p, slackFor(dPdP) + 0.005);
 
                             Loan down;
                             down.fields = solved;
-                            down.fields.txtDown = "0";
+                            down.fields.down = "0";
                             ASSERT_TRUE(down.engine.solveDown().ok());
                             const double perDown = downType == "%" ? 100 / 250000.0 : 1;
-                            EXPECT_NEAR(fieldValue(down.fields.txtDown), fieldValue(solved.txtDown),
+                            EXPECT_NEAR(fieldValue(down.fields.down), fieldValue(solved.down),
                                         slackFor(dPdP) * perDown + 0.005);
 
                             Loan rate;
                             rate.fields = solved;
-                            rate.fields.txtAPR = "";
+                            rate.fields.rate = "";
                             ASSERT_TRUE(rate.engine.solveRate().ok());
                             const double dPdR =
                                 (pay(p, i + 0.5e-6 / m, n) - pay(p, i - 0.5e-6 / m, n)) / 1e-6;
                             EXPECT_NEAR(rate.terms.apr, terms.apr, slackFor(dPdR));
-                            EXPECT_EQ(rate.fields.txtAPR, "6.25");
+                            EXPECT_EQ(rate.fields.rate, "6.25");
                         }
 }
 

@@ -161,12 +161,12 @@ TEST(AmortTableFormat, TakesFixedSharesOfASixthOfTheUsableWidth) {
 
 TEST(AmortizationReport, PrintsTheSummaryThenTheGridFromItsHeadingRow) {
     calc::LoanFields fields;
-    fields.txtPrice = "200000";
-    fields.txtDown = "20000";
-    fields.txtPrin = "180000";
-    fields.txtAPR = "6";
-    fields.txtLength = "1";
-    fields.txtPmt = "15491.64";
+    fields.price = "200000";
+    fields.down = "20000";
+    fields.loanAmount = "180000";
+    fields.rate = "6";
+    fields.length = "1";
+    fields.payment = "15491.64";
     calc::LoanTerms terms;
     terms.price = 200000;
     terms.down = 20000;
