@@ -120,7 +120,7 @@ void Main::onReinstallHandheldTriggered() {
     // The Palm set-up may have moved the data into the HotSync user's folder: from now on the INI file,
     // the backup folder and both data files are the ones there, so Save All and shut-down write there.
     ini_ = std::make_unique<support::IniFile>(values.iniFile, prompts_);
-    backupFolder_ = support::pathToCp1252(values.backupFolder);
+    backupFolder_ = support::pathToText(values.backupFolder);
     if (files_)
         files_->moveTo(values.loanFile, values.prefsFile);
 }

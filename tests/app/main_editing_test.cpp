@@ -286,6 +286,19 @@ TEST_F(MainEditing, DuplicateKeepsTheSelectionsAndAddsCopyToTheName) {
     EXPECT_NE(lines[1].find("\"CAN\""), std::string::npos);
 }
 
+// A long name is shortened so that " - Copy" fits the 50-character field and the copy saves.
+TEST_F(MainEditing, DuplicatingALongNameShortensItToFitTheSuffix) {
+    const std::string name(48, 'L');
+    startWith({{"0x00A10001", "0x0000", name}});
+    click("cmdDupe");
+    EXPECT_EQ(text("txtName"), QString::fromStdString(std::string(43, 'L') + " - Copy"));
+    prompts.messages.clear();
+    click("cmdNewSave");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().front();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(saveAll().size(), 2u);
+}
+
 TEST_F(MainEditing, DeleteOneOrSeveral) {
     startWith({{"0x00A10001", "0x0000", "Adams"},
                {"0x00000000", "0x0008", "Baker"},
