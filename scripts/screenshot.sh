@@ -79,6 +79,19 @@ dialog=$(wait_window "About Tallyrate Rova")
 grab "$dialog" about
 xdotool key Escape
 
+# Export and import: the first scenario is selected, so the export opens.
+xdotool windowfocus --sync "$main" key ctrl+e
+dialog=$(wait_window "Export Data")
+# Every field chosen, in the catalogue's order.
+xdotool key --delay 120 alt+a
+grab "$dialog" export-data
+xdotool key Escape
+xdotool windowfocus --sync "$main" key ctrl+i
+dialog=$(wait_window "Import Data")
+xdotool key --delay 120 alt+a
+grab "$dialog" import-data
+xdotool key Escape
+
 # File > Print... over every record: the options, the column chooser, then the list report's preview at
 # its first size and larger.
 xdotool windowfocus --sync "$main" key ctrl+a

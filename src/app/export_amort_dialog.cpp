@@ -80,6 +80,7 @@ std::string ExportAmortDialog::delimiter() const {
 
 void ExportAmortDialog::onGetDirClicked() {
     FileChoice choice;
+    choice.confirmOverwrite = false; // "&Export" asks, once the user goes ahead
     if (file_) {
         choice.startFolder = file_->parent_path();
         choice.fileName = support::pathToCp1252(file_->filename());

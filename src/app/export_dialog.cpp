@@ -45,6 +45,10 @@ ExportDialog::ExportDialog(const ExchangeContext& context, std::vector<std::stri
     ui_->lblFilename->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui_->lblNumCaption->hide();
     ui_->lblNum->hide();
+    ui_->txtDelim->setMaximumWidth(160);
+    // Tall enough for every field without scrolling; the work starts in the available fields.
+    resize(sizeHint().expandedTo(QSize(740, 560)));
+    ui_->lstFields_0->setFocus();
     // Typing a delimiter means the custom one.
     connect(ui_->txtDelim, &QLineEdit::textEdited, this, [this] { ui_->optDL_2->setChecked(true); });
     connect(ui_->cmdGetDir, &QPushButton::clicked, this, &ExportDialog::onGetDirClicked);

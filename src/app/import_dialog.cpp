@@ -52,6 +52,9 @@ ImportDialog::ImportDialog(const ExchangeContext& context, QWidget* parent)
     // A long path or sample line does not widen the dialog; the whole of it is in the tool tip.
     ui_->lblFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui_->lblSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Tall enough for every field without scrolling; the work starts with the file.
+    resize(sizeHint().expandedTo(QSize(740, 620)));
+    ui_->cmdFileName->setFocus();
     connect(ui_->cmdFileName, &QPushButton::clicked, this, &ImportDialog::onFileNameClicked);
     connect(ui_->cmdImport, &QPushButton::clicked, this, &ImportDialog::onImportClicked);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &ImportDialog::reject);

@@ -28,6 +28,8 @@ void Main::setUpMenus() {
     connect(ui_->mnuAddNew, &QAction::triggered, browser_.get(), &RecordBrowser::onNewClicked);
     connect(ui_->mnuDupe, &QAction::triggered, browser_.get(), &RecordBrowser::onDuplicateClicked);
     connect(ui_->mnuCopy, &QAction::triggered, this, &Main::onCopyRecordTriggered);
+    connect(ui_->mnuImport, &QAction::triggered, this, &Main::onImportTriggered);
+    connect(ui_->mnuExport, &QAction::triggered, this, &Main::onExportTriggered);
     connect(ui_->mnuPreferences, &QAction::triggered, this, &Main::onPreferencesTriggered);
     connect(ui_->mnuPassword, &QAction::triggered, this, &Main::onPasswordTriggered);
     connect(ui_->mnuAbout, &QAction::triggered, this, &Main::onAboutTriggered);
@@ -52,7 +54,7 @@ void Main::onPrintTriggered() {
             throw std::runtime_error("The settings file is not open.");
         std::vector<std::string> keys;
         for (int row : browser_->selectedRows())
-            keys.push_back(browser_->model().keyAt(row));
+            keys.emplace_back(browser_->model().keyAt(row));
         printing_.printRecords(this, *ini_, loans_, std::move(keys));
     });
 }

@@ -94,6 +94,9 @@ void Main::changeMode(EditMode mode) {
     for (QAction* action : {ui_->mnuSelectAll, ui_->mnuAddNew, ui_->mnuCopy, ui_->mnuDupe,
                             ui_->mnuPreferences, ui_->mnuPassword})
         action->setEnabled(!editing);
+    // Import and export wait for the edit to be saved or cancelled: they refresh the list.
+    ui_->mnuImport->setEnabled(!editing);
+    ui_->mnuExport->setEnabled(!editing);
     panels_->setEditing(editing);
     if (editing)
         session().begin(loans_.recordCount() == 0);

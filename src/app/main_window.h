@@ -11,9 +11,11 @@
 //                      and questions about saving are SaveQuestions)
 //   main_menus.cpp     the menu commands that open other windows or call the shell and handheld helpers
 //   data_menus.cpp     Backup, Restore, Transfer and Retrieve, and what the window does after each
+//   exchange_menus.cpp Import Data and Export Data around their dialogs
 #pragma once
 
 #include "app/edit_session.h"
+#include "app/exchange_context.h"
 #include "app/loan_editor.h"
 #include "app/main_fields.h"
 #include "app/record_browser.h"
@@ -87,6 +89,10 @@ public:
     // Edit > Copy Record to Clipboard: the shown record as text on the clipboard.
     void onCopyRecordTriggered();
 
+    // --- File > Import Data and Export Data (exchange_menus.cpp).
+    void onImportTriggered();
+    void onExportTriggered();
+
     // --- Saving and the synchronisation watch.
     void onSaveAllTriggered();
     SyncWatch& syncWatch() { return syncWatch_; }
@@ -146,6 +152,9 @@ private:
     void setBusy(bool busy);
 
     EditSession& session() { return editor_->session(); }
+
+    // What the import and export dialogs work with; fails without a data folder.
+    ExchangeContext exchangeContext();
 
     // Menus (main_menus.cpp).
     void onPreferencesTriggered();

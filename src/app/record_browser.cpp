@@ -44,13 +44,14 @@ void RecordBrowser::showRecords() {
         (void)loans_.setFilter(recordFilter_);
         (void)loans_.setSort("Key ASC, Name ASC");
         hooks_.setRecordsListed(int(loans_.recordCount()));
-        std::vector<RecordListModel::Entry> entries;
-        entries.reserve(loans_.recordCount());
+        RecordListModel::Rows rows = list_.takeSpareRows();
+        // A name and its key hold at most 64 bytes together: one reservation covers the list.
+        rows.reserve(loans_.recordCount(), loans_.recordCount() * 64);
         const auto name = loans_.fieldIndex("Name");
         const auto key = loans_.fieldIndex("Key");
         for (loans_.moveFirst(); !loans_.eof(); loans_.moveNext())
-            entries.push_back({loans_.value(*name), loans_.value(*key)});
-        list_.setEntries(std::move(entries));
+            rows.add(loans_.value(*name), loans_.value(*key));
+        list_.setRows(std::move(rows));
         view_.show();
         if (list_.count() == 0) {
             clearFields();
@@ -259,7 +260,7 @@ void RecordBrowser::deleteRecords() {
     std::vector<std::string> keys;
     keys.reserve(rows.size());
     for (const int row : rows)
-        keys.push_back(list_.keyAt(row));
+        keys.emplace_back(list_.keyAt(row));
     if (const auto deleted = store::deleteRecords(loans_, keys); !deleted)
         throw std::runtime_error(deleted.error());
     store::CdbTable& t = loans_;

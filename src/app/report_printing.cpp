@@ -1,15 +1,14 @@
 #include "report_printing.h"
 
 #include "app/amort_dialog.h"
+#include "app/amort_report_source.h"
 #include "app/print_columns_dialog.h"
 #include "app/print_options_dialog.h"
 #include "app/print_preview.h"
 #include "platform/qt_text.h"
 #include "store/cdb_table.h"
 
-#include <QComboBox>
 #include <QDateTime>
-#include <QLabel>
 #include <QLocale>
 
 namespace rova::app {
@@ -23,40 +22,6 @@ std::string printTimeText(std::chrono::local_seconds when) {
         QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))),
         QTime(int(time.hours().count()), int(time.minutes().count()), int(time.seconds().count())));
     return platform::fromQString(QLocale::system().toString(at, QLocale::ShortFormat));
-}
-
-report::AmortReport amortReportOf(const AmortDialog& window) {
-    auto text = [&window](const char* name) {
-        const auto* label = window.findChild<const QLabel*>(QString::fromLatin1(name));
-        return label ? platform::fromQString(label->text()) : std::string();
-    };
-    auto choice = [&window](const char* name) {
-        const auto* list = window.findChild<const QComboBox*>(QString::fromLatin1(name));
-        return list ? platform::fromQString(list->currentText()) : std::string();
-    };
-    report::AmortReport amort;
-    amort.price = text("lblPrice");
-    amort.loanAmount = text("lblPrin");
-    amort.apr = text("lblAPR");
-    amort.length = text("lblLength");
-    amort.totalPayments = text("lblTotPmt");
-    amort.totalInterest = text("lblTotInt");
-    amort.paymentTotal = text("lblPmtTot");
-    amort.paymentPrincipalInterest = text("lblPmtPI");
-    amort.paymentTax = text("lblPmtTax");
-    amort.paymentInsurance = text("lblPmtIns");
-    amort.closingTotal = text("lblCloseTot");
-    amort.closingDown = text("lblCloseDown");
-    amort.closingEscrow = text("lblCloseEsc");
-    amort.closingFees = text("lblCloseFees");
-    amort.dateStyle = choice("cboAmortN");
-    for (std::size_t i = 0; i < amort.columns.size(); ++i)
-        amort.columns[i] = choice(("cboAmort_" + std::to_string(i)).c_str());
-    const calc::AmortCells cells = window.cells();
-    amort.grid.emplace_back(cells.heading.begin(), cells.heading.end());
-    for (const auto& row : cells.rows)
-        amort.grid.emplace_back(row.begin(), row.end());
-    return amort;
 }
 
 std::function<void(AmortDialog&)> ReportPrinting::amortizationPrint() {

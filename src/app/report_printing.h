@@ -64,10 +64,6 @@ private:
     PrinterDialogs* dialogs_ = nullptr;
 };
 
-// What the amortization window shows, as the amortization report prints it: the overview's texts, the
-// lists' choices and the grid's cells, heading row first.
-report::AmortReport amortReportOf(const AmortDialog& window);
-
 // The time a report is printed, in the system's general date format ("12/13/26 6:20 AM").
 std::string printTimeText(std::chrono::local_seconds when);
 

@@ -1,27 +1,13 @@
 #include "amort_report.h"
 
-#include "report_document.h"
-
 namespace rova::report {
 
-std::vector<std::vector<std::string>> amortGrid(const calc::AmortTable& table) {
+std::vector<std::vector<std::string>> amortGrid(const calc::AmortCells& cells) {
     std::vector<std::vector<std::string>> grid;
-    grid.reserve(table.rows.size() + 1);
-    if (!table.headerFormat.empty()) {
-        // The heading row shows the header format's cells without their alignment marks.
-        std::vector<std::string> heading = splitTableRow(table.headerFormat);
-        for (std::string& cell : heading)
-            if (!cell.empty() && (cell.front() == '>' || cell.front() == '<' || cell.front() == '^'))
-                cell.erase(0, 1);
-        grid.push_back(std::move(heading));
-    }
-    for (const calc::AmortRow& row : table.rows) {
-        std::vector<std::string> cells;
-        cells.reserve(6);
-        for (int c = 0; c < 6; ++c)
-            cells.emplace_back(row.cell(c));
-        grid.push_back(std::move(cells));
-    }
+    grid.reserve(cells.rows.size() + 1);
+    grid.emplace_back(cells.heading.begin(), cells.heading.end());
+    for (const std::array<std::string, 6>& row : cells.rows)
+        grid.emplace_back(row.begin(), row.end());
     return grid;
 }
 
@@ -56,7 +42,7 @@ AmortReport amortReport(const calc::LoanFields& fields, const calc::LoanTerms& t
         a.columns[j] =
             calc::kAmortColumnItems[static_cast<std::size_t>(column.value_or(calc::AmortColumn::Principal))];
     }
-    a.grid = amortGrid(table);
+    a.grid = amortGrid(calc::amortCells(table, inputs));
     return a;
 }
 

@@ -15,7 +15,7 @@ AmortReport amortReport(const calc::LoanFields& fields, const calc::LoanTerms& t
                         const calc::AmortInputs& inputs, const calc::AmortTable& table,
                         calc::EscrowMonths escrow);
 
-// The grid's rows of a built schedule: the heading row (cells of its header format) and every payment.
-std::vector<std::vector<std::string>> amortGrid(const calc::AmortTable& table);
+// The grid's rows of a schedule's cells: the heading row as the grid shows it, then every payment.
+std::vector<std::vector<std::string>> amortGrid(const calc::AmortCells& cells);
 
 } // namespace rova::report

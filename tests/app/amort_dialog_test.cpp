@@ -392,6 +392,7 @@ TEST_F(ExportAmort, FormAsDesignedAndRememberedChoices) {
     find<QPushButton>("cmdGetDir")->click();
     EXPECT_EQ(find<QLabel>("lblFilename")->text(), QString::fromStdString((dir / "last.csv").string()));
     EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(prompts.fileRequests.back().confirmOverwrite) << "the export asks itself, once";
 }
 
 TEST_F(ExportAmort, FileBytesForEachDelimiterAndTheChoicesStored) {

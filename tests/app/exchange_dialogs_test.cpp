@@ -8,13 +8,18 @@
 #include "support/error_report.h"
 #include "support/ini_file.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace rova::test {
@@ -190,6 +195,68 @@ TEST_F(ExchangeDialogs, FieldListsAddRemoveAllNoneAndMove) {
 }
 
 // --- Export.
+
+TEST_F(ExchangeDialogs, FormsCarryTheirCaptions) {
+    const std::vector<std::pair<const char*, const char*>> shared = {{"lblFields_0", "Available Fields:"},
+                                                                     {"cmdAdd_0", "A&dd >>"},
+                                                                     {"cmdAdd_1", "<< &Remove"},
+                                                                     {"cmdAdd_2", "&All >>"},
+                                                                     {"cmdAdd_3", "<< &None"},
+                                                                     {"lblMove", "Move"},
+                                                                     {"lblDelim", "Field Delimiter:"},
+                                                                     {"optDL_0", "Comma"},
+                                                                     {"optDL_1", "Tab"},
+                                                                     {"cmdCancel", "&Cancel"},
+                                                                     {"lblNum", "none"}};
+    const std::vector<std::pair<const char*, const char*>> exportOnly = {
+        {"fraRecords", "Records to Export"},
+        {"optRecords_0", "Export ALL Records"},
+        {"fraFormat", "Export File Format"},
+        {"optDL_2", "Custom"},
+        {"lblFields_1", "Field Order In File to Export:"},
+        {"fraFile", "Select directory and filename for exported file"},
+        {"cmdGetDir", "Select File..."},
+        {"lblFilenameCaption", "Filename:"},
+        {"cmdExport", "&Export"},
+        {"lblNumCaption", "Records Exported:"}};
+    const std::vector<std::pair<const char*, const char*>> importOnly = {
+        {"fraFile", "Import File Name"},
+        {"cmdFileName", "Select File..."},
+        {"lblFileCaption", "Filename:"},
+        {"lblFile", "No file selected"},
+        {"chkHeader", "First row is header information, do not import"},
+        {"lblSampleCaption", "Sample Line:"},
+        {"lblSample", "No file selected"},
+        {"fraFormat", "Import File Format"},
+        {"lblFields_1", "Field Order In File to Import:"},
+        {"cmdImport", "&Import"},
+        {"lblNumCaption", "Records Imported:"}};
+    // The caption a control shows: a frame's title, a button's or label's text.
+    const auto caption = [](QWidget* dialog, const char* name) {
+        QWidget* widget = child<QWidget>(dialog, name);
+        if (auto* frame = qobject_cast<QGroupBox*>(widget))
+            return frame->title();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return label->text();
+        return QString();
+    };
+    ExportDialog exporting(context(), {});
+    ImportDialog importing(context());
+    for (QWidget* dialog : {static_cast<QWidget*>(&exporting), static_cast<QWidget*>(&importing)}) {
+        for (const auto& [name, text] : dialog == &exporting ? exportOnly : importOnly)
+            EXPECT_EQ(caption(dialog, name), QString::fromLatin1(text)) << name;
+        for (const auto& [name, text] : shared)
+            EXPECT_EQ(caption(dialog, name), QString::fromLatin1(text)) << name;
+        for (const char* list : {"lstFields_0", "lstFields_1"})
+            EXPECT_EQ(child<QListWidget>(dialog, list)->selectionMode(),
+                      QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(child<QListWidget>(dialog, "lstFields_1")->toolTip(),
+                  QStringLiteral("Hold CTRL to select more than one field"));
+        EXPECT_TRUE(dialog->isModal());
+    }
+}
 
 TEST_F(ExchangeDialogs, ExportRemembersItsChoicesAndReopensWithThem) {
     addLoans({{"0x00A10001", "0x0000", "Adams"}, {"0x00A10002", "0x0000", "Baker"}});
@@ -466,6 +533,85 @@ TEST_F(ExchangeDialogs, ALineThatCannotBeReadStopsTheImportKeepingTheRecordsBefo
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(names(), std::vector<std::string>{"Adams"});
     EXPECT_EQ(dialog.imported(), 1u);
+}
+
+// --- The main window's menu commands.
+
+class MainExchange : public MainFixture {
+protected:
+    void startWith(const std::vector<LoanRec>& records) {
+        writeLoans(records);
+        ASSERT_EQ(start(), app::Main::StartResult::Running);
+        prompts.messages.clear();
+    }
+};
+
+TEST_F(MainExchange, ExportNeedsASelectionAndShowsTheCurrentRecordAgainAfterwards) {
+    startWith({{"0x00A10001", "0x0000", "Adams"},
+               {"0x00A10002", "0x0000", "Baker"},
+               {"0x00A10003", "0x0000", "Clark"}});
+    list()->selectionModel()->clearSelection();
+    find<QAction>("mnuExport")->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].title, "Unable to Export");
+    EXPECT_EQ(prompts.messages[0].text,
+              "No records were selected.  Please select one or more records to export.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog opened";
+
+    // Clark and Adams selected, Adams the current entry: the export writes them in list order.
+    select(2);
+    select(0, QItemSelectionModel::Select);
+    const auto out = dir / "selected.csv";
+    QString caption;
+    onNextModal([&](QWidget* dialog) {
+        caption = child<QRadioButton>(dialog, "optRecords_1")->text();
+        child<QRadioButton>(dialog, "optRecords_1")->setChecked(true);
+        prompts.choosePath(out);
+        clickIn(dialog, "cmdGetDir");
+        choose(dialog, {"Name"});
+        clickIn(dialog, "cmdExport");
+    });
+    find<QAction>("mnuExport")->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Export 2 Selected Records"));
+    EXPECT_EQ(readFile(out), "Name,\r\nAdams,\r\nClark,\r\n");
+    EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(text("txtName"), QStringLiteral("Adams"));
+    // The table's cursor is back on the shown record, so a copy takes that one.
+    find<QAction>("mnuCopy")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Tallyrate: Adams\r\n")));
+}
+
+TEST_F(MainExchange, ImportListsTheNewRecordsUnderUniqueNamesAndSavesThem) {
+    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    writeFile(dir / "in.csv", "Smith,5\r\nJones,6\r\n");
+    onNextModal([&](QWidget* dialog) {
+        prompts.choosePath(dir / "in.csv");
+        clickIn(dialog, "cmdFileName");
+        choose(dialog, {"Name", "Sales Price"});
+        clickIn(dialog, "cmdImport");
+    });
+    find<QAction>("mnuImport")->trigger();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Import Complete"});
+    EXPECT_EQ(listed(),
+              (QStringList{QStringLiteral("Jones"), QStringLiteral("Smith"), QStringLiteral("Smith #2")}));
+    EXPECT_EQ(find<QLabel>("panelRecords")->text(), QStringLiteral("Records Listed: 3"));
+    // On disk at once, as new records of the PC.
+    const std::vector<std::string> lines = recordLines(loanFile());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.starts_with("0x00000000,0x0008,\"smith #2\",\"Smith #2\",\"5\"");
+                           }),
+              lines.end());
+
+    // While a record is being edited, import and export wait.
+    type("txtPrice", QStringLiteral("1"));
+    ASSERT_TRUE(editing());
+    EXPECT_FALSE(find<QAction>("mnuImport")->isEnabled());
+    EXPECT_FALSE(find<QAction>("mnuExport")->isEnabled());
+    click("cmdNewCancel");
+    EXPECT_TRUE(find<QAction>("mnuImport")->isEnabled());
+    EXPECT_TRUE(find<QAction>("mnuExport")->isEnabled());
 }
 
 } // namespace

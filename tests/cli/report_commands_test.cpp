@@ -133,6 +133,13 @@ struct Refusal {
     const char* message;
 };
 
+// The case's command line, in test names and failure messages.
+void PrintTo(const Refusal& r, std::ostream* os) {
+    for (const std::string& a : r.args)
+        *os << a << ' ';
+    *os << r.file;
+}
+
 class ReportRefusal : public ReportCommand, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(ReportRefusal, SaysWhyAndWritesNothing) {

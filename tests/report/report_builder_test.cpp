@@ -140,6 +140,10 @@ struct WidthCase {
     const char* format;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << c.usableWidth << " / " << c.columns;
+}
+
 class ListTableFormat : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(ListTableFormat, SharesTheUsableWidthRoundingHalvesToEven) {

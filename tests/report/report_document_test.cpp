@@ -15,6 +15,10 @@ struct LinesCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.text));
+}
+
 class SplitLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(SplitLines, BreaksAtCrLfAndAFinalBreakEndsTheLastLine) {
