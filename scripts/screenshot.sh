@@ -68,6 +68,16 @@ dialog=$(wait_window "Additional Inputs")
 grab "$dialog" additional-inputs
 xdotool key Escape
 
+# The shown scenario's amortization table, and its export dialog.
+xdotool windowfocus --sync "$main" key alt+a
+amort=$(wait_window "Amortization")
+grab "$amort" amortization
+xdotool windowfocus --sync "$amort" key alt+e
+dialog=$(wait_window "Export Amortization Data")
+grab "$dialog" export-amortization
+xdotool key Escape
+xdotool windowfocus --sync "$amort" key Escape
+
 # Edit is the menu right of File; Help the one after it.
 xdotool windowfocus --sync "$main" key --delay 120 alt+f Right f
 dialog=$(wait_window "Preferences")

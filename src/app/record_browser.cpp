@@ -200,6 +200,8 @@ void RecordBrowser::saveRecord() {
     hooks_.changeMode(EditMode::None);
     showFields();
     onListSelectionChanged();
+    if (hooks_.writeFiles)
+        hooks_.writeFiles();
 }
 
 void RecordBrowser::onCancelClicked() {
@@ -289,6 +291,8 @@ void RecordBrowser::deleteRecords() {
         session().setReady(true);
     }
     hooks_.setBusy(false);
+    if (hooks_.writeFiles)
+        hooks_.writeFiles();
 }
 
 } // namespace rova::app
