@@ -1,7 +1,6 @@
 #include "report_printing.h"
 
 #include "app/amort_dialog.h"
-#include "app/amort_report_source.h"
 #include "app/print_columns_dialog.h"
 #include "app/print_options_dialog.h"
 #include "app/print_preview.h"
@@ -26,7 +25,7 @@ std::string printTimeText(std::chrono::local_seconds when) {
 }
 
 std::function<void(AmortDialog&)> ReportPrinting::amortizationPrint() {
-    return [this](AmortDialog& window) { printAmortization(&window, amortReportOf(window)); };
+    return [this](AmortDialog& window) { printAmortization(&window, window.report()); };
 }
 
 void ReportPrinting::preview(QWidget* owner, std::function<Status(report::ReportDocument&)> source) {

@@ -1,7 +1,6 @@
 // File > Print... from the options to the preview, and the amortization report's preview: which
 // report is built, of which records, in which order.
 #include "app/amort_dialog.h"
-#include "app/amort_report_source.h"
 #include "app/print_preview.h"
 #include "app/report_printing.h"
 #include "common/qt_app.h"
@@ -146,7 +145,7 @@ TEST_F(ReportPrintingTest, TheAmortizationWindowsPrintPreviewsWhatItShowsWithout
     test::whenModalOpens([&](QWidget* window) {
         auto* amort = qobject_cast<AmortDialog*>(window);
         ASSERT_NE(amort, nullptr);
-        shownInWindow = app::amortReportOf(*amort);
+        shownInWindow = amort->report();
         answerWindows({"cmdCancel"});
         QTest::mouseClick(amort->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
         EXPECT_TRUE(amort->isVisible()) << "the amortization window stays open after the preview";

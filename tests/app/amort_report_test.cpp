@@ -2,7 +2,6 @@
 // texts in the table header, the grid from its heading row; the same report the command line builds
 // from the same loan.
 #include "app/amort_dialog.h"
-#include "app/amort_report_source.h"
 #include "calc/loan_engine.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"
@@ -40,7 +39,7 @@ protected:
             if (!dialog || !dialog->isVisible())
                 return;
             watch.stop();
-            taken = app::amortReportOf(*dialog);
+            taken = dialog->report();
             inputs = dialog->inputs();
             dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
