@@ -36,7 +36,7 @@ if [[ "${1:-}" != --inside ]]; then
         '0x00000000,0x0008,"dubois - car loan","Dubois - Car loan","95000.00","","($)","95000.00","7.1","5.00","(years)","1885.60","(monthly)","","","","($)","","","","","CAN","","",""' \
         >"$HOME/Documents/Tallyrate/TallyrateDB.cdb"
     export QT_QPA_PLATFORM=xcb
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "$output"
+    exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" --inside "$program" "$output"
 fi
 program=$2
 output=$3
@@ -59,19 +59,36 @@ main=$(wait_window "Tallyrate Rova - PC Companion")
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
 grab "$main" main-window
+# The same window large and at its smallest: the fields keep their place, nothing is cut.
+xdotool windowsize --sync "$main" 1500 950
+grab "$main" main-window-large
+xdotool windowsize "$main" 200 200
+sleep 0.5
+grab "$main" main-window-minimum
+xdotool windowsize --sync "$main" 900 560
+xdotool windowfocus --sync "$main"
+
+# The manual in the program's own help window, searched for a word.
+xdotool key ctrl+h
+dialog=$(wait_window "Tallyrate Rova Help")
+xdotool type --delay 40 "escrow"
+xdotool key Return
+grab "$dialog" help
+xdotool key Escape
+xdotool windowfocus --sync "$main"
 
 xdotool key alt+i
 dialog=$(wait_window "Additional Inputs")
 grab "$dialog" additional-inputs
 xdotool key Escape
 
-# Edit is the menu right of File; Help the one after it.
-xdotool windowfocus --sync "$main" key --delay 120 alt+f Right f
+# Edit (Alt+T) holds Preferences and Change Password; Help (Alt+H) holds About.
+xdotool windowfocus --sync "$main" key --delay 120 alt+t f
 dialog=$(wait_window "Preferences")
 grab "$dialog" preferences
 xdotool key Escape
 
-xdotool windowfocus --sync "$main" key --delay 120 alt+f Right Right a
+xdotool windowfocus --sync "$main" key --delay 120 alt+h a
 dialog=$(wait_window "About Tallyrate Rova")
 grab "$dialog" about
 xdotool key Escape
@@ -90,7 +107,7 @@ grab "$dialog" import-data
 xdotool key Escape
 
 # A password: set here, asked for at the next start.
-xdotool windowfocus --sync "$main" key --delay 120 alt+f Right p
+xdotool windowfocus --sync "$main" key --delay 120 alt+t p
 dialog=$(wait_window "Change Password...")
 # No password yet: the current one stays blank.
 xdotool key Tab

@@ -190,13 +190,13 @@ TEST_F(MainEditing, TabRunsThroughTheFieldsThenTheListAndButtonsAndBack) {
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     // Save and Cancel are hidden outside an edit and Amortize is not yet enabled, so the tab passes them
-    // by.
-    const char* order[] = {"txtName",       "txtPrice",   "cmdPriceCalc",  "txtDown",        "cboDown",
-                           "cmdDownCalc",   "txtPrin",    "txtAPR",        "cboAPR",         "cmdAPRCalc",
-                           "txtLength",     "cboLength",  "cmdLengthCalc", "chkIntOnly",     "txtPmt",
-                           "cboPmt",        "cmdPmtCalc", "txtBalloon",    "cmdBalloonCalc", "dtDate0",
-                           "cmdAdditional", "txtNote",    "lstAll",        "cmdNew",         "cmdDupe",
-                           "cmdDelete",     "txtName"};
+    // by; so it does the read-only loan amount.
+    const char* order[] = {"txtName",     "txtPrice",      "cmdPriceCalc",   "txtDown",    "cboDown",
+                           "cmdDownCalc", "txtAPR",        "cboAPR",         "cmdAPRCalc", "txtLength",
+                           "cboLength",   "cmdLengthCalc", "chkIntOnly",     "txtPmt",     "cboPmt",
+                           "cmdPmtCalc",  "txtBalloon",    "cmdBalloonCalc", "dtDate0",    "cmdAdditional",
+                           "txtNote",     "lstAll",        "cmdNew",         "cmdDupe",    "cmdDelete",
+                           "txtName"};
     auto within = [this](const char* name) {
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == find(name) || find(name)->isAncestorOf(focus));
