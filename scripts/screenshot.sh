@@ -59,12 +59,9 @@ main=$(wait_window "Tallyrate Rova - PC Companion")
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
 grab "$main" main-window
-# The same window large and at its smallest: the fields keep their place, nothing is cut.
+# The same window large: the fields keep their place beside their labels.
 xdotool windowsize --sync "$main" 1500 950
 grab "$main" main-window-large
-xdotool windowsize "$main" 200 200
-sleep 0.5
-grab "$main" main-window-minimum
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
 

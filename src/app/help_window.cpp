@@ -77,6 +77,7 @@ HelpWindow* HelpWindow::showPage(QWidget* owner, const QUrl& page) {
     window->show();
     window->raise();
     window->activateWindow();
+    window->search_->setFocus(); // ready for a word to find
     return window;
 }
 

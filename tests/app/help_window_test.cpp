@@ -48,6 +48,7 @@ protected:
 
 TEST_F(HelpWindowTest, ShowsTheManualAndFollowsItsLinks) {
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), child<QLineEdit>("txtHelpSearch")) << "ready for a word to find";
     EXPECT_NE(browser()->toPlainText().indexOf(QStringLiteral("Escrow holds tax.")), -1);
     EXPECT_EQ(HelpWindow::showPage(&owner, browser()->source()), window) << "one window per owner";
 
