@@ -39,7 +39,7 @@ if [[ "${1:-}" != --inside ]]; then
     printf '%s\r\n' '[Main]' 'PrintFields=Name~~Sales Price~~Loan Amt~~Rate (APR)~~Payment~~' \
         >"$HOME/Documents/Tallyrate/tallyrateplus.ini"
     export QT_QPA_PLATFORM=xcb
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "$output"
+    exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" --inside "$program" "$output"
 fi
 program=$2
 output=$3
@@ -62,6 +62,20 @@ main=$(wait_window "Tallyrate Rova - PC Companion")
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
 grab "$main" main-window
+# The same window large: the fields keep their place beside their labels.
+xdotool windowsize --sync "$main" 1500 950
+grab "$main" main-window-large
+xdotool windowsize --sync "$main" 900 560
+xdotool windowfocus --sync "$main"
+
+# The manual in the program's own help window, searched for a word.
+xdotool key ctrl+h
+dialog=$(wait_window "Tallyrate Rova Help")
+xdotool type --delay 40 "escrow"
+xdotool key Return
+grab "$dialog" help
+xdotool key Escape
+xdotool windowfocus --sync "$main"
 
 xdotool key alt+i
 dialog=$(wait_window "Additional Inputs")
@@ -78,13 +92,13 @@ grab "$dialog" export-amortization
 xdotool key Escape
 xdotool windowfocus --sync "$amort" key Escape
 
-# Edit is the menu right of File; Help the one after it.
-xdotool windowfocus --sync "$main" key --delay 120 alt+f Right f
+# Edit (Alt+T) holds Preferences and Change Password; Help (Alt+H) holds About.
+xdotool windowfocus --sync "$main" key --delay 120 alt+t f
 dialog=$(wait_window "Preferences")
 grab "$dialog" preferences
 xdotool key Escape
 
-xdotool windowfocus --sync "$main" key --delay 120 alt+f Right Right a
+xdotool windowfocus --sync "$main" key --delay 120 alt+h a
 dialog=$(wait_window "About Tallyrate Rova")
 grab "$dialog" about
 xdotool key Escape
@@ -124,7 +138,7 @@ xdotool windowfocus --sync "$preview" key Escape
 sleep 0.5
 
 # A password: set here, asked for at the next start.
-xdotool windowfocus --sync "$main" key --delay 120 alt+f Right p
+xdotool windowfocus --sync "$main" key --delay 120 alt+t p
 dialog=$(wait_window "Change Password...")
 # No password yet: the current one stays blank.
 xdotool key Tab

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <array>
 #include <utility>
 
@@ -42,6 +43,11 @@ LoanForm::LoanForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
         connect(button, &QPushButton::clicked, this, [this, u = unknown] { emit solveRequested(u); });
     connect(ui_->chkIntOnly, &QCheckBox::clicked, this, &LoanForm::interestOnlyClicked);
     connect(ui_->cmdAdditional, &QPushButton::clicked, this, &LoanForm::additionalClicked);
+    // The loan amount follows from the price and the amount down: it is drawn on the window's colour,
+    // as a read-only box, and the Tab key passes it by (a click still selects its figure for copying).
+    QPalette readOnly = ui_->txtPrin->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    ui_->txtPrin->setPalette(readOnly);
 }
 
 LoanForm::~LoanForm() = default;

@@ -2,6 +2,7 @@
 // the shell and handheld helpers. Commands of features still to come stand disabled in the form.
 #include "app/about_dialog.h"
 #include "app/amort_dialog.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/preferences_dialog.h"
 #include "app/set_password_dialog.h"
@@ -76,8 +77,12 @@ void Main::onCopyRecordTriggered() {
 
 void Main::onManualTriggered() {
     // The manual lies with the program's other shipped files: beside the program in a build, in the
-    // package's data folder of an installation.
-    platform::openHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
+    // package's data folder of an installation. It opens in the program's own help window, which
+    // needs no web browser.
+    platform::openHelpFile(env_, prompts_, handheld::applicationFolder(env_), [this](const QUrl& page) {
+        HelpWindow::showPage(this, page);
+        return platform::OpenOutcome::Opened;
+    });
 }
 
 void Main::onAmortClicked() {

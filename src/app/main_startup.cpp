@@ -105,8 +105,17 @@ void Main::restorePosition() {
         reporter_.reportError("loading", "", *restored.failure);
         return;
     }
-    if (!restored.rect)
+    if (!restored.rect) {
+        // No stored position (a first start): the window opens in the middle of the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            QRect frame(QPoint(), size().boundedTo(area.size()));
+            frame.moveCenter(area.center());
+            resize(frame.size());
+            move(frame.topLeft());
+        }
         return;
+    }
     const platform::WindowRect& r = restored.rect.value();
     resize(r.width, r.height);
     // A position on no screen (a monitor since removed) would hide the window: it keeps its own.

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app/loan_form.h"
+#include "app/window_keys.h"
 #include "platform/keyboard_state.h"
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
@@ -37,6 +38,10 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
     setUpMenus();
     setUpStatusBar();
     connectSignals();
+    pressButtonsWithEnter(*this);
+    openMenuBarWithF10(*this);
+    // The smallest window shows every label, field and button whole.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     changeMode(EditMode::None);
 }
 

@@ -7,6 +7,7 @@
 #include "ui_preferences_dialog.h"
 
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,14 +27,11 @@ PreferencesDialog::PreferencesDialog(store::CdbTable& prefs, Prompts& prompts, Q
     : QDialog(parent), ui_(std::make_unique<Ui::PreferencesDialog>()), prefs_(prefs), prompts_(prompts) {
     ui_->setupUi(this);
 
-    // What the user may type: the currency symbol holds 2 characters, an escrow box as much as a
-    // preference value holds.
+    // What the user may type: the currency symbol holds 2 characters, an escrow box a whole number of
+    // months from 0 to 999 (a stored value from elsewhere is shown and kept as it is).
     new TypingFilter(ui_->txtCurrency, kCurrencyLength);
-    int valueWidth = 0;
-    if (const auto field = prefs_.fieldIndex("PrefsStr1"))
-        valueWidth = static_cast<int>(prefs_.fields()[*field].maxLength);
-    for (QComboBox* box : {ui_->cboEscrow_0, ui_->cboEscrow_1, ui_->cboEscrow_2})
-        new TypingFilter(box->lineEdit(), valueWidth);
+    for (QLineEdit* box : {ui_->cboEscrow_0, ui_->cboEscrow_1, ui_->cboEscrow_2})
+        box->setValidator(new QIntValidator(0, 999, box));
 
     connect(ui_->cmdSave, &QPushButton::clicked, this, &PreferencesDialog::onSaveClicked);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -43,7 +41,7 @@ PreferencesDialog::PreferencesDialog(store::CdbTable& prefs, Prompts& prompts, Q
 
 PreferencesDialog::~PreferencesDialog() = default;
 
-QComboBox* PreferencesDialog::combo(std::size_t i) const {
+QLineEdit* PreferencesDialog::edit(std::size_t i) const {
     switch (i) {
     case 0:
         return ui_->cboEscrow_0;
@@ -51,6 +49,15 @@ QComboBox* PreferencesDialog::combo(std::size_t i) const {
         return ui_->cboEscrow_1;
     case 2:
         return ui_->cboEscrow_2;
+    case kCurrency:
+        return ui_->txtCurrency;
+    default:
+        return nullptr;
+    }
+}
+
+QComboBox* PreferencesDialog::combo(std::size_t i) const {
+    switch (i) {
     case 4:
         return ui_->cboAmort_0;
     case 5:
@@ -67,21 +74,17 @@ QComboBox* PreferencesDialog::combo(std::size_t i) const {
 }
 
 QString PreferencesDialog::controlText(std::size_t i) const {
-    if (i == kCurrency)
-        return ui_->txtCurrency->text();
+    if (const QLineEdit* box = edit(i))
+        return box->text();
     return combo(i)->currentText();
 }
 
 void PreferencesDialog::setControlText(std::size_t i, const QString& text) {
-    if (i == kCurrency) {
-        ui_->txtCurrency->setText(text);
+    if (QLineEdit* box = edit(i)) {
+        box->setText(text);
         return;
     }
     QComboBox* box = combo(i);
-    if (box->isEditable()) {
-        box->setEditText(text);
-        return;
-    }
     // A column list shows only its own entries; a stored text that is none of them leaves the design
     // entry.
     const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);

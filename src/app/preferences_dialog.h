@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QLineEdit;
 
 namespace Ui {
 class PreferencesDialog;
@@ -44,7 +45,8 @@ public:
 private:
     void load();
     void onSaveClicked();
-    QComboBox* combo(std::size_t i) const; // the list of control i; none for the currency symbol
+    QLineEdit* edit(std::size_t i) const;  // the typed box of control i: an escrow box or the currency
+    QComboBox* combo(std::size_t i) const; // the list of control i; none for the typed boxes
     QString controlText(std::size_t i) const;
     void setControlText(std::size_t i, const QString& text);
 

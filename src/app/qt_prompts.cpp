@@ -55,10 +55,23 @@ private:
     QMessageBox& box_;
 };
 
+// The folder a dialog opens in: folder itself, or, when it does not exist yet (a backup folder not
+// made so far), the nearest folder above it that does, rather than wherever the program was started.
+std::filesystem::path nearestExistingFolder(std::filesystem::path folder) {
+    std::error_code error;
+    while (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::filesystem::path parent = folder.parent_path();
+        if (parent == folder)
+            break;
+        folder = std::move(parent);
+    }
+    return folder;
+}
+
 void prepare(QFileDialog& dialog, const FileChoice& choice) {
     dialog.setObjectName(QStringLiteral("fileDialog"));
     if (!choice.startFolder.empty())
-        dialog.setDirectory(platform::pathToQString(choice.startFolder));
+        dialog.setDirectory(platform::pathToQString(nearestExistingFolder(choice.startFolder)));
     if (!choice.filter.empty())
         dialog.setNameFilter(platform::toQString(choice.filter));
     if (!choice.fileName.empty())
@@ -183,7 +196,7 @@ std::optional<std::filesystem::path> QtPrompts::chooseFolder(const std::string& 
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (!startFolder.empty())
-        dialog.setDirectory(platform::pathToQString(startFolder));
+        dialog.setDirectory(platform::pathToQString(nearestExistingFolder(startFolder)));
     return runFileDialog(dialog);
 }
 

@@ -27,6 +27,8 @@ SetPasswordDialog::SetPasswordDialog(store::CdbTable& prefs, std::string& stored
       storedPassword_(storedPassword), prompts_(prompts) {
     ui_->setupUi(this);
     connect(ui_->cmdPasswordOK, &QPushButton::clicked, this, &SetPasswordDialog::onOkClicked);
+    // Cancel, like Escape and the close box, leaves the stored password as it was.
+    connect(ui_->cmdPasswordCancel, &QPushButton::clicked, this, &QDialog::reject);
     ui_->txtCurrPW->setFocus();
 }
 

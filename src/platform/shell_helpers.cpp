@@ -275,10 +275,11 @@ bool browserKnown() {
 #endif
 }
 
-// Tells the user what came of opening an address.
-OpenOutcome tellOutcome(Prompts& prompts, OpenOutcome outcome) {
+// Tells the user what came of opening an address. Without a browser the message shows the address, so
+// that it can be copied into one on another machine.
+OpenOutcome tellOutcome(Prompts& prompts, OpenOutcome outcome, std::string_view url) {
     if (outcome == OpenOutcome::NoHandler)
-        prompts.inform(kNoBrowser);
+        prompts.inform(std::string(kNoBrowser) + "\r\n\r\n" + std::string(url));
     else if (outcome == OpenOutcome::Failed)
         prompts.inform(kNotOpened);
     return outcome;
@@ -297,8 +298,8 @@ OpenOutcome openWebPage(const Environment& env, Prompts& prompts, std::string_vi
     try {
         const QUrl address(toQString(url), QUrl::StrictMode);
         if (!address.isValid() || address.isRelative())
-            return tellOutcome(prompts, OpenOutcome::Failed);
-        return tellOutcome(prompts, opener(address));
+            return tellOutcome(prompts, OpenOutcome::Failed, url);
+        return tellOutcome(prompts, opener(address), url);
     } catch (const std::exception& error) {
         support::reportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
         return OpenOutcome::Failed;
@@ -333,7 +334,8 @@ OpenOutcome openHelpFile(const Environment& env, Prompts& prompts, const std::fi
                         Buttons::Ok, Icon::None});
             return OpenOutcome::Failed;
         }
-        return tellOutcome(prompts, opener(QUrl::fromLocalFile(pathToQString(manual))));
+        const QUrl address = QUrl::fromLocalFile(pathToQString(manual));
+        return tellOutcome(prompts, opener(address), fromQString(address.toString()));
     } catch (const std::exception& error) {
         support::reportError(env, prompts, kOpeningWebPage, "", support::failureFrom(error));
         return OpenOutcome::Failed;

@@ -3,11 +3,13 @@
 // manual. The commands' own texts and copying rules are tested with the commands; here, the window's
 // part: its Save All, the backup folder it keeps, the files it writes or must not write afterwards,
 // and whether it closes.
+#include "app/help_window.h"
 #include "main_fixture.h"
 #include "platform/settings_stores.h"
 #include "support/ini_file.h"
 
 #include <QAction>
+#include <QTextBrowser>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -295,7 +297,7 @@ TEST_F(MainDataCommands, AfterTheDataFolderMovesASaveWritesIntoTheNewOne) {
 
 // ---- The help manual -------------------------------------------------------------------------------------
 
-TEST_F(MainDataCommands, TheHelpManualIsOpenedFromTheFolderOfTheShippedFiles) {
+TEST_F(MainDataCommands, TheHelpManualOpensInTheHelpWindowFromTheFolderOfTheShippedFiles) {
     // An installation: the program in bin/, its shipped files in share/tallyrate.
     const fs::path installed = dir / "usr";
     fs::create_directories(installed / "bin");
@@ -311,16 +313,23 @@ TEST_F(MainDataCommands, TheHelpManualIsOpenedFromTheFolderOfTheShippedFiles) {
     for (const auto& c : cases) {
         env.programFolder = c.programFolder;
         startWith({{"0x00A10001", "0x0000", "Smith"}});
+        // The manual opens in the program's own help window: no web browser is asked.
         std::vector<QUrl> opened;
         w().setUrlOpener([&opened](const QUrl& url) {
             opened.push_back(url);
             return platform::OpenOutcome::Opened;
         });
         trigger("mnuManual");
-        ASSERT_EQ(opened.size(), 1u) << c.programFolder;
-        const fs::path manual = opened[0].toLocalFile().toStdString();
+        EXPECT_TRUE(opened.empty());
+        auto* help = w().findChild<app::HelpWindow*>(QStringLiteral("helpWindow"));
+        ASSERT_NE(help, nullptr) << c.programFolder;
+        EXPECT_TRUE(help->isVisible());
+        const QUrl page = help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"))->source();
+        const fs::path manual = page.toLocalFile().toStdString();
         EXPECT_TRUE(fs::is_regular_file(manual)) << manual;
         EXPECT_EQ(fs::canonical(manual), fs::canonical(c.manualFolder / "Tallyrate Help.html"));
+        trigger("mnuManual");
+        EXPECT_EQ(w().findChildren<app::HelpWindow*>().size(), 1) << "one help window, raised again";
         EXPECT_TRUE(prompts.messages.empty());
         w().close();
     }

@@ -189,13 +189,14 @@ TEST_F(MainEditing, TabRunsThroughTheFieldsThenTheListAndButtonsAndBack) {
     startWith({{"0x00A10001", "0x0000", "Smith"}});
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
-    // Save and Cancel are hidden outside an edit, so the tab passes them by.
-    const char* order[] = {"txtName",       "txtPrice",   "cmdPriceCalc",  "txtDown",        "cboDown",
-                           "cmdDownCalc",   "txtPrin",    "txtAPR",        "cboAPR",         "cmdAPRCalc",
-                           "txtLength",     "cboLength",  "cmdLengthCalc", "chkIntOnly",     "txtPmt",
-                           "cboPmt",        "cmdPmtCalc", "txtBalloon",    "cmdBalloonCalc", "dtDate0",
-                           "cmdAdditional", "txtNote",    "lstAll",        "cmdNew",         "cmdDupe",
-                           "cmdDelete",     "cmdAmort",   "txtName"};
+    // Save and Cancel are hidden outside an edit, so the tab passes them by; so it does the read-only
+    // loan amount.
+    const char* order[] = {"txtName",     "txtPrice",      "cmdPriceCalc",   "txtDown",    "cboDown",
+                           "cmdDownCalc", "txtAPR",        "cboAPR",         "cmdAPRCalc", "txtLength",
+                           "cboLength",   "cmdLengthCalc", "chkIntOnly",     "txtPmt",     "cboPmt",
+                           "cmdPmtCalc",  "txtBalloon",    "cmdBalloonCalc", "dtDate0",    "cmdAdditional",
+                           "txtNote",     "lstAll",        "cmdNew",         "cmdDupe",    "cmdDelete",
+                           "cmdAmort",    "txtName"};
     auto within = [this](const char* name) {
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == find(name) || find(name)->isAncestorOf(focus));

@@ -224,6 +224,30 @@ TEST_F(SetPasswordTest, APasswordTheFileCannotHoldIsRefused) {
     }
 }
 
+TEST_F(SetPasswordTest, CancelAndEscapeLeaveThePasswordAsItWas) {
+    auto table = prefsTable("0x00B20003,0x0000,\"password\",\"Sesame\",\"\",\"\",0,0,0\r\n");
+    stored = "Sesame";
+    for (const bool escape : {false, true}) {
+        dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
+        dialog->show();
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtCurrPW"), QStringLiteral("Sesame"));
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_0"), QStringLiteral("Other"));
+        QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtNewPW_1"), QStringLiteral("Other"));
+        auto* cancel = child<QPushButton>(dialog.get(), "cmdPasswordCancel");
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        if (escape)
+            QTest::keyClick(child<QLineEdit>(dialog.get(), "txtNewPW_1"), Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible()) << escape;
+        EXPECT_EQ(dialog->result(), QDialog::Rejected) << escape;
+        EXPECT_TRUE(prompts.messages.empty()) << escape;
+        EXPECT_EQ(stored, "Sesame");
+        EXPECT_EQ(prefRow(table, "password").value, "Sesame");
+        EXPECT_EQ(prefRow(table, "password").status, "0x0000") << "the row is not marked changed";
+    }
+}
+
 TEST_F(SetPasswordTest, TheRightCurrentPasswordAndEmptyEntriesClearTheLock) {
     auto table = prefsTable("0x00B20003,0x0000,\"password\",\"Sesame\",\"\",\"\",0,0,0\r\n");
     stored = "Sesame";

@@ -28,7 +28,7 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QComboBox* escrow(int i) const { return child<QComboBox>(("cboEscrow_" + std::to_string(i)).c_str()); }
+    QLineEdit* escrow(int i) const { return child<QLineEdit>(("cboEscrow_" + std::to_string(i)).c_str()); }
     QComboBox* amort(int i) const { return child<QComboBox>(("cboAmort_" + std::to_string(i)).c_str()); }
     void ok() { QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton); }
 
@@ -51,8 +51,7 @@ TEST_F(FrmPreferencesTest, AnEmptyTableShowsTheDesignValuesAndOkWritesNothing) {
     EXPECT_EQ(child<QPushButton>("cmdSave")->toolTip(), QStringLiteral("Save Changes"));
     EXPECT_EQ(child<QPushButton>("cmdCancel")->text(), QStringLiteral("Canc&el"));
     EXPECT_EQ(child<QPushButton>("cmdCancel")->toolTip(), QStringLiteral("Cancel Changes"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(escrow(i)->count(), 0) << "the escrow boxes have no entries";
+    EXPECT_NE(child<QLineEdit>("txtCurrency")->toolTip().indexOf(QStringLiteral("handheld")), -1);
     const QStringList dates{QStringLiteral("M.YY"), QStringLiteral("M.D.YY"), QStringLiteral("D.M.YY")};
     const QStringList columns{QStringLiteral("Prin"),     QStringLiteral("Int"),
                               QStringLiteral("Tot Prin"), QStringLiteral("Tot Int"),
@@ -83,10 +82,11 @@ TEST_F(FrmPreferencesTest, ShowsTheStoredValuesAndWritesOnlyWhatChanged) {
                                               "Prin", "Beg Bal", "Tot Prin", "Tot Int"};
     EXPECT_EQ(dialog->values(), shown) << "a column text that is no entry leaves the design entry";
 
-    escrow(1)->lineEdit()->selectAll();
-    QTest::keyClicks(escrow(1)->lineEdit(), QStringLiteral("12"));
-    escrow(2)->lineEdit()->selectAll();
-    QTest::keyClicks(escrow(2)->lineEdit(), QStringLiteral("six"));
+    escrow(1)->selectAll();
+    QTest::keyClicks(escrow(1), QStringLiteral("12"));
+    // An escrow box takes a whole number of months, 0 to 999: letters and a fourth digit are refused.
+    escrow(2)->selectAll();
+    QTest::keyClicks(escrow(2), QStringLiteral("s1x2000"));
     amort(4)->setCurrentIndex(amort(4)->findText(QStringLiteral("End Bal")));
     ok();
 
@@ -97,7 +97,7 @@ TEST_F(FrmPreferencesTest, ShowsTheStoredValuesAndWritesOnlyWhatChanged) {
     const auto pmi = prefRow(table, "escrow_pmi");
     EXPECT_EQ(pmi.recId, "0x00000000") << "a missing row is created";
     EXPECT_EQ(pmi.status, "0x0008");
-    EXPECT_EQ(pmi.value, "six") << "any text is stored as typed";
+    EXPECT_EQ(pmi.value, "120");
     EXPECT_EQ(prefRow(table, "amort_col4").value, "End Bal");
     EXPECT_EQ(prefRow(table, "escrow_tax").status, "0x0000") << "unchanged values are not written";
     EXPECT_EQ(prefRow(table, "amort_col3").value, "Balance");
@@ -110,8 +110,8 @@ TEST_F(FrmPreferencesTest, ShowsTheStoredValuesAndWritesOnlyWhatChanged) {
 TEST_F(FrmPreferencesTest, CancelLeavesTheTableUntouched) {
     auto table = prefsTable("0x00B20001,0x0000,\"escrow_tax\",\"3\",\"\",\"\",0,0,0\r\n");
     open(table);
-    escrow(0)->lineEdit()->selectAll();
-    QTest::keyClicks(escrow(0)->lineEdit(), QStringLiteral("9"));
+    escrow(0)->selectAll();
+    QTest::keyClicks(escrow(0), QStringLiteral("9"));
     child<QLineEdit>("txtCurrency")->selectAll();
     QTest::keyClicks(child<QLineEdit>("txtCurrency"), QStringLiteral("EUR"));
     EXPECT_EQ(child<QLineEdit>("txtCurrency")->text(), QStringLiteral("EU")) << "at most 2 characters";

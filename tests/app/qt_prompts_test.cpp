@@ -175,6 +175,16 @@ TEST_F(QtPromptsTest, FileAndFolderChoicesComeBackOrAreCancelled) {
     ASSERT_TRUE(folder);
     EXPECT_EQ(std::filesystem::canonical(*folder), std::filesystem::canonical(dir / "Backup"));
     EXPECT_EQ(title, QStringLiteral("Select the backup folder"));
+
+    // A backup folder not made yet: the browser opens in the nearest folder above it that exists, not in
+    // the folder the program was started from.
+    QString opensIn;
+    whenModalOpens([&](QWidget* modal) {
+        opensIn = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+        modal->close();
+    });
+    EXPECT_FALSE(prompts.chooseFolder("Select Backup Location", dir / "Backup" / "Tallyrate Backup" / ""));
+    EXPECT_EQ(std::filesystem::canonical(opensIn.toStdString()), std::filesystem::canonical(dir / "Backup"));
 }
 
 TEST_F(QtPromptsTest, ASaveDialogAsksBeforeReplacingAFileUnlessTheCallerAsks) {

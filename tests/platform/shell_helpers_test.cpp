@@ -337,8 +337,9 @@ TEST_F(OpenWebPageTest, AFailureToOpenTellsTheUserAndLeavesNoFileAnywhere) {
         OpenOutcome outcome;
         const char* message;
     };
+    // Without a browser the message carries the address, for the user to copy.
     for (const Case c :
-         {Case{OpenOutcome::NoHandler, "Could not find a browser"},
+         {Case{OpenOutcome::NoHandler, "Could not find a browser\r\n\r\nhttps://example.com/a?b=c"},
           Case{OpenOutcome::Failed, "Web Page not Opened"}, Case{OpenOutcome::Opened, nullptr}}) {
         prompts.messages.clear();
         opened.clear();
@@ -414,7 +415,8 @@ TEST_F(OpenWebPageTest, TheHelpManualOpensFromTheProgramFolder) {
 
     outcome = OpenOutcome::NoHandler;
     EXPECT_EQ(openHelpFile(env, prompts, opener()), OpenOutcome::NoHandler);
-    expectMessages(prompts.messages, {plain("Could not find a browser")});
+    expectMessages(prompts.messages,
+                   {plain("Could not find a browser\r\n\r\n" + opened[1].toString().toStdString())});
 }
 
 TEST_F(OpenWebPageTest, AMissingHelpManualIsSaidAndNothingIsOpened) {
