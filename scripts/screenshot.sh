@@ -35,6 +35,9 @@ if [[ "${1:-}" != --inside ]]; then
         '0x00000000,0x0008,"chen - jumbo","Chen - Jumbo","515000.00","103000.00","($)","412000.00","6.25","360.00","(months)","2536.75","(monthly)","","","","($)","","","","","US","","",""' \
         '0x00000000,0x0008,"dubois - car loan","Dubois - Car loan","95000.00","","($)","95000.00","7.1","5.00","(years)","1885.60","(monthly)","","","","($)","","","","","CAN","","",""' \
         >"$HOME/Documents/Tallyrate/TallyrateDB.cdb"
+    # The list report's columns, as an earlier print left them.
+    printf '%s\r\n' '[Main]' 'PrintFields=Name~~Sales Price~~Loan Amt~~Rate (APR)~~Payment~~' \
+        >"$HOME/Documents/Tallyrate/tallyrateplus.ini"
     export QT_QPA_PLATFORM=xcb
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "$output"
 fi
@@ -65,6 +68,16 @@ dialog=$(wait_window "Additional Inputs")
 grab "$dialog" additional-inputs
 xdotool key Escape
 
+# The shown scenario's amortization table, and its export dialog.
+xdotool windowfocus --sync "$main" key alt+a
+amort=$(wait_window "Amortization")
+grab "$amort" amortization
+xdotool windowfocus --sync "$amort" key alt+e
+dialog=$(wait_window "Export Amortization Data")
+grab "$dialog" export-amortization
+xdotool key Escape
+xdotool windowfocus --sync "$amort" key Escape
+
 # Edit is the menu right of File; Help the one after it.
 xdotool windowfocus --sync "$main" key --delay 120 alt+f Right f
 dialog=$(wait_window "Preferences")
@@ -88,6 +101,27 @@ dialog=$(wait_window "Import Data")
 xdotool key --delay 120 alt+a
 grab "$dialog" import-data
 xdotool key Escape
+
+# File > Print... over every record: the options, the column chooser, then the list report's preview at
+# its first size and larger.
+xdotool windowfocus --sync "$main" key ctrl+a
+xdotool windowfocus --sync "$main" key --delay 120 alt+f p
+dialog=$(wait_window "Print Options")
+grab "$dialog" print-options
+xdotool key Return
+dialog=$(wait_window "Select Columns")
+# The columns remembered from an earlier report (tallyrateplus.ini, written above); one more added.
+xdotool key --delay 150 End Up Up Up alt+d
+grab "$dialog" print-columns
+xdotool key Return
+preview=$(wait_window "Print Preview")
+sleep 1
+grab "$preview" print-preview
+xdotool windowsize --sync "$preview" 1200 950
+sleep 0.5
+grab "$preview" print-preview-large
+xdotool windowfocus --sync "$preview" key Escape
+sleep 0.5
 
 # A password: set here, asked for at the next start.
 xdotool windowfocus --sync "$main" key --delay 120 alt+f Right p

@@ -107,7 +107,11 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
         dialog.setLoan(fields, terms);
 
         status = "5";
-        dialog.showOverview();
+        dialog.showPaymentDetails();
+        status = "6"; // the down payment in currency, then the escrow months and the fees
+        const calc::ClosingEstimate closing = dialog.closingEstimate();
+        status = "8";
+        dialog.showClosingEstimate(closing);
 
         status = "9";
         dialog.buildTable();
@@ -150,7 +154,7 @@ void AmortDialog::setLoan(const calc::LoanFields& fields, const calc::LoanTerms&
     terms_ = terms;
 }
 
-void AmortDialog::showOverview() {
+void AmortDialog::showPaymentDetails() {
     const calc::PaymentBreakdown breakdown = calc::paymentBreakdown(fields_, terms_);
     ui_->lblPmtTax->setText(toQString(breakdown.tax));
     ui_->lblPmtIns->setText(toQString(breakdown.insurance));
@@ -163,11 +167,16 @@ void AmortDialog::showOverview() {
     const calc::LoanTotals totals = calc::loanTotals(fields_, breakdown);
     ui_->lblTotPmt->setText(toQString(totals.totalPayments));
     ui_->lblTotInt->setText(toQString(totals.totalInterest));
+}
 
+calc::ClosingEstimate AmortDialog::closingEstimate() const {
     const calc::EscrowMonths months{escrowMonths(services_.prefs, "escrow_tax"),
                                     escrowMonths(services_.prefs, "escrow_ins"),
                                     escrowMonths(services_.prefs, "escrow_pmi")};
-    const calc::ClosingEstimate closing = calc::closingEstimate(fields_, terms_, months);
+    return calc::closingEstimate(fields_, terms_, months);
+}
+
+void AmortDialog::showClosingEstimate(const calc::ClosingEstimate& closing) {
     ui_->lblCloseTot->setText(toQString(closing.total));
     ui_->lblCloseDown->setText(toQString(closing.down));
     ui_->lblCloseFees->setText(toQString(closing.fees));
@@ -184,6 +193,37 @@ calc::AmortInputs AmortDialog::inputs() const {
     for (std::size_t j = 0; j < 4; ++j)
         in.columns[j] = selectedText(columns[j]);
     return in;
+}
+
+report::AmortReport AmortDialog::report() const {
+    report::AmortReport r;
+    const std::pair<std::string report::AmortReport::*, const QLabel*> labels[] = {
+        {&report::AmortReport::price, ui_->lblPrice},
+        {&report::AmortReport::loanAmount, ui_->lblPrin},
+        {&report::AmortReport::apr, ui_->lblAPR},
+        {&report::AmortReport::length, ui_->lblLength},
+        {&report::AmortReport::totalPayments, ui_->lblTotPmt},
+        {&report::AmortReport::totalInterest, ui_->lblTotInt},
+        {&report::AmortReport::paymentTotal, ui_->lblPmtTot},
+        {&report::AmortReport::paymentPrincipalInterest, ui_->lblPmtPI},
+        {&report::AmortReport::paymentTax, ui_->lblPmtTax},
+        {&report::AmortReport::paymentInsurance, ui_->lblPmtIns},
+        {&report::AmortReport::closingTotal, ui_->lblCloseTot},
+        {&report::AmortReport::closingDown, ui_->lblCloseDown},
+        {&report::AmortReport::closingEscrow, ui_->lblCloseEsc},
+        {&report::AmortReport::closingFees, ui_->lblCloseFees}};
+    for (const auto& [member, label] : labels)
+        r.*member = fromQString(label->text());
+    r.dateStyle = selectedText(ui_->cboAmortN).value_or(std::string());
+    const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
+    for (std::size_t j = 0; j < 4; ++j)
+        r.columns[j] = fromQString(columns[j]->currentText());
+    const calc::AmortCells cells = model_.cells();
+    r.grid.reserve(cells.rows.size() + 1);
+    r.grid.emplace_back(cells.heading.begin(), cells.heading.end());
+    for (const auto& row : cells.rows)
+        r.grid.emplace_back(row.begin(), row.end());
+    return r;
 }
 
 void AmortDialog::buildTable() {

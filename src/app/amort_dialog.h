@@ -5,9 +5,11 @@
 #pragma once
 
 #include "app/amort_table_model.h"
+#include "calc/additional_costs.h"
 #include "calc/amort_schedule.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
+#include "report/report_builder.h"
 #include "store/cdb_table.h"
 #include "support/atomic_file.h"
 #include "support/error_report.h"
@@ -62,8 +64,12 @@ public:
     void chooseLists(std::string_view frequency);
     // The loan the table is built from, as the readers left it.
     void setLoan(const calc::LoanFields& fields, const calc::LoanTerms& terms);
-    // Fills the overview from the loan: terms as typed, totals, payment breakdown, closing estimate.
-    void showOverview();
+    // The overview's upper part from the loan: the terms as the fields show them, the totals and the
+    // payment breakdown.
+    void showPaymentDetails();
+    // The closing estimate from the loan and the escrow months of the preferences, and showing it.
+    calc::ClosingEstimate closingEstimate() const;
+    void showClosingEstimate(const calc::ClosingEstimate& estimate);
     // Builds the table from the loan and the lists; a failure is reported and the rows built so far
     // stay. Any list change rebuilds it from then on.
     void buildTable();
@@ -73,6 +79,9 @@ public:
     const AmortTableModel& model() const { return model_; }
     // What the lists select, as the schedule takes it.
     calc::AmortInputs inputs() const;
+    // The window read back as the amortization report prints it: the overview's texts, the lists' texts
+    // and the grid's cells, heading row first.
+    report::AmortReport report() const;
 
 private:
     void onListChanged(const QComboBox* list);

@@ -47,6 +47,10 @@ ExportAmortDialog::ExportAmortDialog(calc::AmortCells cells, Services services, 
     options[static_cast<int>(exchange::delimiterFromSetting(read(ini::kExportAmortDelim)))]->setChecked(true);
     ui_->txtDelim->setText(toQString(read(ini::kExportAmortDelimCustom)));
 
+    // Without a file the first thing to do is choosing one.
+    if (!file_)
+        ui_->cmdGetDir->setFocus();
+
     connect(ui_->cmdGetDir, &QPushButton::clicked, this, &ExportAmortDialog::onGetDirClicked);
     connect(ui_->cmdExport, &QPushButton::clicked, this, &ExportAmortDialog::onExportClicked);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

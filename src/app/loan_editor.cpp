@@ -5,12 +5,13 @@
 #include "calc/additional_costs.h"
 #include "calc/format.h"
 #include "calc/units.h"
+#include "exchange/field_catalogue.h"
 #include "platform/qt_text.h"
+#include "store/record_rules.h"
 #include "ui_loan_form.h"
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -20,21 +21,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-// A stored "mm/dd/yyyy" date, or nothing when the text is empty or not a valid date.
-std::optional<std::chrono::year_month_day> storedDate(const std::string& text) {
-    unsigned m = 0, d = 0;
-    int y = 0;
-    char s1 = 0, s2 = 0;
-    int used = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%2u%c%2u%c%4d%n", &m, &s1, &d, &s2, &y, &used) != 5 ||
-        used != 10 || s1 != '/' || s2 != '/')
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok())
-        return std::nullopt;
-    return date;
-}
 
 void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
     if (!entry)
@@ -188,7 +174,7 @@ void LoanEditor::showRecord(const store::CdbTable& loans) {
     setText(ui.txtPmt, value("Pmt"));
     selectEntry(ui.cboPmt, entryInParentheses(value("PmtType"), calc::PaymentFrequency::items));
     setText(ui.txtBalloon, value("Balloon"));
-    ui.dtDate0->setYmd(storedDate(value("Date")));
+    ui.dtDate0->setStoredText(toQString(value("Date")), store::readStoredDate(value("Date")));
     auto setAdditionalText = [this](QString AdditionalInputs::*field, const std::string& text) {
         setAdditional(field, toQString(text));
     };
@@ -263,7 +249,12 @@ void LoanEditor::prepareNew(bool copy) {
     session_.setIdentity(RecordIdentity{});
     if (copy) {
         // Every field counts as changed, so the copy is saved whole as a new record.
-        ui.txtName->setText(ui.txtName->text() + QStringLiteral(" - Copy"));
+        // The name shortened as needed for " - Copy" to fit the field.
+        const exchange::FieldCatalogue catalogue;
+        const auto nameRow = catalogue.findCaption("Name", 1);
+        ui.txtName->setText(toQString(store::copyName(
+            fromQString(ui.txtName->text()),
+            nameRow ? static_cast<std::size_t>(catalogue.width(*nameRow)) : std::string::npos)));
         session_.forgetSaved();
         return;
     }

@@ -44,6 +44,11 @@ public:
     // The name as the name box shows it.
     QString shownName() const;
     void focusName();
+    // Runs work on the loan engine over the form's texts and writes the texts it changed back, as the
+    // "=" buttons do (the amortization window's readers).
+    void runEngine(const std::function<void(calc::LoanEngine&)>& work) {
+        withEngine([&] { work(engine_); });
+    }
 
 signals:
     // The user changed a field of the shown record: the window goes into editing.

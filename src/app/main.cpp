@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
 #include "platform/system_environment.h"
+#include "platform/termination_signals.h"
 #include "platform/window_watch.h"
 #include "support/environment.h"
 #include "support/product.h"
@@ -33,5 +34,11 @@ int main(int argc, char* argv[]) {
     if (window.start() != rova::app::Main::StartResult::Running)
         return 1;
     window.show();
+    // A logout, a shutdown or a terminal that ends the program: it closes without questions.
+    rova::platform::TerminationSignals endRequests;
+    QObject::connect(&endRequests, &rova::platform::TerminationSignals::requested, &window,
+                     &rova::app::Main::endWithoutQuestions);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     &rova::app::Main::endWithoutQuestions);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The menus of the main window: the commands of this window and those that open other windows or call
 // the shell and handheld helpers. Commands of features still to come stand disabled in the form.
 #include "app/about_dialog.h"
+#include "app/amort_dialog.h"
 #include "app/main_window.h"
 #include "app/preferences_dialog.h"
 #include "app/set_password_dialog.h"
@@ -31,6 +32,7 @@ void Main::setUpMenus() {
     connect(ui_->mnuImport, &QAction::triggered, this, &Main::onImportTriggered);
     connect(ui_->mnuExport, &QAction::triggered, this, &Main::onExportTriggered);
     connect(ui_->mnuPreferences, &QAction::triggered, this, &Main::onPreferencesTriggered);
+    connect(ui_->cmdAmort, &QPushButton::clicked, this, &Main::onAmortClicked);
     connect(ui_->mnuPassword, &QAction::triggered, this, &Main::onPasswordTriggered);
     connect(ui_->mnuAbout, &QAction::triggered, this, &Main::onAboutTriggered);
     connect(ui_->mnuReinstallHH, &QAction::triggered, this, &Main::onReinstallHandheldTriggered);
@@ -78,6 +80,20 @@ void Main::onManualTriggered() {
     platform::openHelpFile(env_, prompts_, handheld::applicationFolder(env_), urlOpener_);
 }
 
+void Main::onAmortClicked() {
+    const AmortDialog::Services services{
+        prompts_,
+        reporter_,
+        prefs_,
+        ini_.get(),
+        std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(env_.now())},
+        nullptr,
+        [this](AmortDialog& window) {
+            guarded("printing", [&] { printing_.printAmortization(&window, window.report()); });
+        }};
+    AmortDialog::open(this, services, [this](const auto& work) { editor_->runEngine(work); });
+}
+
 void Main::onPreferencesTriggered() {
     guarded("loading the preferences dialog", [this] {
         PreferencesDialog dialog(prefs_, prompts_, this);
@@ -104,7 +120,7 @@ void Main::onReinstallHandheldTriggered() {
     // The Palm set-up may have moved the data into the HotSync user's folder: from now on the INI file,
     // the backup folder and both data files are the ones there, so Save All and shut-down write there.
     ini_ = std::make_unique<support::IniFile>(values.iniFile, prompts_);
-    backupFolder_ = support::pathToCp1252(values.backupFolder);
+    backupFolder_ = support::pathToText(values.backupFolder);
     if (files_)
         files_->moveTo(values.loanFile, values.prefsFile);
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <filesystem>
 #include <system_error>
 
@@ -48,14 +49,33 @@ void Main::onSaveAllTriggered() {
 
 bool Main::saveAll() {
     setBusy(true);
-    if (ui_->cmdNewSave->isVisible())
+    if (ui_->cmdNewSave->isVisible()) {
+        const QScopedValueRollback once(savingAll_, true);
         browser_->onSaveClicked();
+    }
     const SaveOutcome outcome = SaveDBs(SaveContext::SaveAll);
     setBusy(false);
     // A pending change that could not be saved stays on screen to be corrected.
     if (!ui_->cmdNewSave->isVisible())
         browser_->onListSelectionChanged();
     return outcome == SaveOutcome::Saved;
+}
+
+void Main::writeConfirmedChange() {
+    if (savingAll_ || restoreDone_ || retrievedFromHandheld_)
+        return;
+    setBusy(true);
+    (void)SaveDBs(SaveContext::SaveAll);
+    setBusy(false);
+}
+
+void Main::endWithoutQuestions() {
+    if (closed_)
+        return;
+    syncWatch_.stop();
+    closed_ = true; // the close below runs no shut-down sequence
+    close();
+    QCoreApplication::quit(); // also ends a question or dialog that is open
 }
 
 void Main::deleteStubFiles() {
@@ -76,8 +96,11 @@ void Main::closeEvent(QCloseEvent* event) {
     // After a restore or a retrieval the data on screen is no longer what the files hold: going back
     // to save it would write the old tables over the new files, so the question is not asked.
     const bool filesReplaced = restoreDone_ || retrievedFromHandheld_;
+    // The watch is held while the questions are open: a tick would close the window under them.
+    syncWatch_.stop();
     if (ui_->cmdNewSave->isVisible() && !hotsyncDetected_ && !filesReplaced) {
         if (saveQuestions_.goBackToSaveChanges()) {
+            syncWatch_.start();
             event->ignore();
             return;
         }

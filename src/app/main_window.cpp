@@ -33,7 +33,7 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
             [this](EditMode mode) { changeMode(mode); }, [this] { return ui_->cmdNewSave->isVisible(); },
             [this](bool on) { setBusy(on); },
             [this](const char* activity, const std::function<void()>& work) { guarded(activity, work); },
-            [this](int count) { setRecordsListed(count); }},
+            [this](int count) { setRecordsListed(count); }, [this] { writeConfirmedChange(); }},
         this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);
     setUpFields();

@@ -95,6 +95,10 @@ public:
 
     // --- Saving and the synchronisation watch.
     void onSaveAllTriggered();
+    // The end the system asks for (SIGTERM, SIGHUP, SIGINT, the desktop session's end): the window
+    // closes without a question, an edit in progress is discarded, and nothing more is written (every
+    // change the user confirmed is on disk already).
+    void endWithoutQuestions();
     SyncWatch& syncWatch() { return syncWatch_; }
 
     // --- The File menu's data commands (data_menus.cpp).
@@ -112,7 +116,7 @@ public:
     store::CdbTable& prefsTable() { return prefs_; }
     const std::string& password() const { return password_; }
     const Environment& environment() const { return env_; }
-    // The backup folder as the program holds it (Windows-1252).
+    // The backup folder as the program holds it (support::pathToText).
     const std::string& backupFolderText() const { return backupFolder_; }
     // How the Help menu's manual and web pages are opened; tests record the addresses instead.
     void setUrlOpener(platform::UrlOpener opener) { urlOpener_ = std::move(opener); }
@@ -144,6 +148,8 @@ private:
     SaveOutcome SaveDBs(SaveContext context);
     // Save All; true when both files were written.
     bool saveAll();
+    // A saved record or a deletion: both files are written at once, as Save All writes them.
+    void writeConfirmedChange();
     // A message shown with the normal pointer, even in the middle of an operation.
     Answer ask(const Message& message);
     void deleteStubFiles();
@@ -158,6 +164,7 @@ private:
 
     // Menus (main_menus.cpp).
     void onPreferencesTriggered();
+    void onAmortClicked();
     void onPasswordTriggered();
     void onAboutTriggered();
     void onReinstallHandheldTriggered();
@@ -201,6 +208,7 @@ private:
     bool tablesLoaded_ = false; // both tables came from their files: shut-down may write them back
     bool closed_ = false;       // the shut-down sequence has run
     bool dataCommand_ = false;  // Backup, Restore, Transfer or Retrieve is running
+    bool savingAll_ = false;    // Save All writes the files itself after saving the pending change
     int busy_ = 0;
     std::string password_;
     std::string backupFolder_;

@@ -256,6 +256,13 @@ void PrintPreview::onZoomChosen(int index) {
             break;
         }
     }
+    // In TwoPages the pages lie in one row that the page scroll bar below pages through; the page
+    // area's own scroll bars would only show a slice of that row.
+    if (auto* view = vp_->findChild<QGraphicsView*>()) {
+        const auto policy = zoom_ == Zoom::TwoPages ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+        view->setHorizontalScrollBarPolicy(policy);
+        view->setVerticalScrollBarPolicy(policy);
+    }
     syncing_ = false;
     updateScroller();
 }

@@ -208,6 +208,8 @@ void RecordBrowser::saveRecord() {
     hooks_.changeMode(EditMode::None);
     showFields();
     onListSelectionChanged();
+    if (hooks_.writeFiles)
+        hooks_.writeFiles();
 }
 
 void RecordBrowser::onCancelClicked() {
@@ -305,6 +307,8 @@ void RecordBrowser::deleteRecords() {
         session().setReady(true);
     }
     hooks_.setBusy(false);
+    if (hooks_.writeFiles)
+        hooks_.writeFiles();
 }
 
 } // namespace rova::app

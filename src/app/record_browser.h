@@ -35,6 +35,9 @@ public:
         std::function<void(const char* activity, const std::function<void()>& work)> guarded;
         // The status bar's count of listed records.
         std::function<void(int)> setRecordsListed;
+        // A change the user confirmed (a saved record, a deletion) is in the table: it goes to the
+        // files at once.
+        std::function<void()> writeFiles;
     };
 
     // The view shows this browser's model; loans is the window's table, read and changed in place.

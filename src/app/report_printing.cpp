@@ -1,9 +1,12 @@
 #include "report_printing.h"
 
+#include "app/amort_dialog.h"
+#include "app/amort_report_source.h"
 #include "app/print_columns_dialog.h"
 #include "app/print_options_dialog.h"
 #include "app/print_preview.h"
 #include "platform/qt_text.h"
+#include "report/report_clock.h"
 #include "store/cdb_table.h"
 
 #include <QDateTime>
@@ -19,7 +22,11 @@ std::string printTimeText(std::chrono::local_seconds when) {
     const QDateTime at(
         QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))),
         QTime(int(time.hours().count()), int(time.minutes().count()), int(time.seconds().count())));
-    return platform::fromQString(QLocale::system().toString(at, QLocale::ShortFormat));
+    return report::generalDateTime(at);
+}
+
+std::function<void(AmortDialog&)> ReportPrinting::amortizationPrint() {
+    return [this](AmortDialog& window) { printAmortization(&window, amortReportOf(window)); };
 }
 
 void ReportPrinting::preview(QWidget* owner, std::function<Status(report::ReportDocument&)> source) {

@@ -3,6 +3,7 @@
 // amortization report without either dialog. The report settings live here while the program runs.
 #pragma once
 
+#include "app/amort_report_source.h"
 #include "app/report_settings.h"
 #include "report/report_builder.h"
 #include "report/report_document.h"
@@ -31,6 +32,7 @@ class IniFile;
 
 namespace rova::app {
 
+class AmortDialog;
 class PrinterDialogs;
 
 class ReportPrinting {
@@ -45,6 +47,8 @@ public:
                       std::vector<std::string> selectedKeys);
     // The amortization window's Print: the preview of that window's report, over it.
     void printAmortization(QWidget* owner, report::AmortReport amort);
+    // The amortization window's print handler: its report as the window shows it, previewed over it.
+    std::function<void(AmortDialog&)> amortizationPrint();
 
     ReportSettings& settings() { return settings_; }
     // Tests replace the printer's dialogs.
@@ -61,7 +65,8 @@ private:
     PrinterDialogs* dialogs_ = nullptr;
 };
 
-// The time a report is printed, in the system's general date format ("12/13/26 6:20 AM").
+// The time a report is printed, in the system's general date and time format with the full year and
+// the seconds.
 std::string printTimeText(std::chrono::local_seconds when);
 
 } // namespace rova::app

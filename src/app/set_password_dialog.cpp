@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace rova::app {
 
@@ -40,11 +41,24 @@ void SetPasswordDialog::onOkClicked() {
         ui_->txtCurrPW->setFocus();
         return;
     }
-    const std::string newPassword = platform::fromQString(ui_->txtNewPW_1->text());
-    if (newPassword != platform::fromQString(ui_->txtNewPW_0->text())) {
+    const std::optional<std::string> typed = platform::fromQStringExact(ui_->txtNewPW_1->text());
+    const std::string newPassword = typed.value_or(std::string());
+    if (platform::fromQString(ui_->txtNewPW_1->text()) != platform::fromQString(ui_->txtNewPW_0->text())) {
         prompts_.message(Message{kMismatchTitle,
                                  "New Password and Confirm New do not match. Please try again.", Buttons::Ok,
                                  Icon::None});
+        ui_->txtNewPW_0->clear();
+        ui_->txtNewPW_1->clear();
+        ui_->txtNewPW_0->setFocus();
+        return;
+    }
+    // A password the preferences file cannot give back as typed would lock the user out at the next
+    // start: refused before anything is stored.
+    if (!typed || store::unstorableText(newPassword)) {
+        prompts_.message(Message{kAppTitle,
+                                 "A password cannot contain \",\", end with \", or use characters other "
+                                 "than those of Western European languages. Please choose another.",
+                                 Buttons::Ok, Icon::Exclamation});
         ui_->txtNewPW_0->clear();
         ui_->txtNewPW_1->clear();
         ui_->txtNewPW_0->setFocus();

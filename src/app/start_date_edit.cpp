@@ -46,9 +46,23 @@ bool StartDateEdit::hasDate() const {
     return held_.isValid();
 }
 
+void StartDateEdit::clear() {
+    stored_.reset();
+    setDate(QDate());
+}
+
+void StartDateEdit::setStoredText(const QString& stored,
+                                  const std::optional<std::chrono::year_month_day>& shown) {
+    stored_.reset();
+    setYmd(shown);
+    stored_ = stored;
+}
+
 void StartDateEdit::setDate(const QDate& date) {
     const QDate before = held_;
     held_ = date.isValid() ? date : QDate();
+    if (held_ != before)
+        stored_.reset(); // a date of the user's (or the program's) own replaces the stored text
     {
         const QSignalBlocker blockCheck(check_);
         const QSignalBlocker blockEdit(edit_);
@@ -82,6 +96,8 @@ void StartDateEdit::setYmd(const std::optional<std::chrono::year_month_day>& dat
 }
 
 QString StartDateEdit::text() const {
+    if (stored_)
+        return *stored_;
     return held_.isValid() ? held_.toString(QString::fromLatin1(kDisplayFormat)) : QString();
 }
 

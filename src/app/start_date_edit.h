@@ -26,13 +26,19 @@ public:
     // Shows date and holds it; a null (or invalid) date empties the field and leaves the last date
     // shown greyed.
     void setDate(const QDate& date);
-    void clear() { setDate(QDate()); }
+    void clear();
+
+    // Shows a record's stored date text: the date read from it (nothing: the field shows no date), and
+    // the text itself kept, so that text() gives it back unchanged until the date held changes; a
+    // stored form the field cannot show (or shows in its own form) is never lost to an untouched date.
+    void setStoredText(const QString& stored, const std::optional<std::chrono::year_month_day>& shown);
 
     // The same in the engine's calendar type.
     std::optional<std::chrono::year_month_day> ymd() const;
     void setYmd(const std::optional<std::chrono::year_month_day>& date);
 
-    // The date as "mm/dd/yyyy", or the empty text when there is none.
+    // The stored text given to setStoredText while the date held has not changed since; otherwise the
+    // date as "mm/dd/yyyy", or the empty text when there is none.
     QString text() const;
 
     // The two parts, for tests and for accessibility tools.
@@ -56,6 +62,7 @@ private:
     QCheckBox* check_;
     QDateEdit* edit_;
     QDate held_; // null when no date
+    std::optional<QString> stored_;
 };
 
 } // namespace rova::app

@@ -441,8 +441,11 @@ SolveStatus LoanEngine::solveLength() {
     // brings the balance to the balloon.
     if (!std::isfinite(payments) || payments < 0)
         return noSolution(LoanField::Length, pmt <= i * p ? messages::kPaymentTooSmall : messages::kNoResult);
-
+    // A payment so large that the length rounds to nothing (a length field left empty is no answer).
     const double m = terms_.paymentsPerYear;
+    if (payments * terms_.lengthUnitsPerYear / m < 0.005)
+        return noSolution(LoanField::Length, messages::kNoResult);
+
     terms_.years = payments / m;
     terms_.paymentCount = payments;
     fields_.length = formatMoney(payments * terms_.lengthUnitsPerYear / m);

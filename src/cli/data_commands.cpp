@@ -60,10 +60,12 @@ Result<DataLine> parse(const std::vector<std::string>& args) {
         if (a == "-h" || a == "--help") {
             line.help = true;
         } else if (a == "--data") {
-            if (i + 1 >= args.size())
-                return Failed{"option '--data' needs a value"};
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Failed{"option '--data' needs a folder"};
             line.data = std::filesystem::path(args[++i]);
         } else if (a.starts_with("--data=")) {
+            if (a.size() == 7)
+                return Failed{"option '--data' needs a folder"};
             line.data = std::filesystem::path(a.substr(7));
         } else if (a.starts_with("--")) {
             return Failed{"unknown option '" + a + "'"};
@@ -89,16 +91,40 @@ std::optional<std::filesystem::path> dataFolder(const DataLine& line, const Data
 std::optional<std::filesystem::path> chooseDataFolder(const std::optional<std::filesystem::path>& given,
                                                       const DataFolderLookup& defaultFolder,
                                                       std::ostream& err) {
-    if (given)
-        return given;
-    if (auto folder = defaultFolder ? defaultFolder() : std::nullopt)
-        return folder;
-    err << "tallyrate-cli: no data folder: the program has not been set up for this user; use --data DIR\n";
-    return std::nullopt;
+    std::optional<std::filesystem::path> folder = given;
+    if (!folder && defaultFolder)
+        folder = defaultFolder();
+    if (!folder || folder->empty()) {
+        err << "tallyrate-cli: no data folder: the program has not been set up for this user; use --data "
+               "DIR\n";
+        return std::nullopt;
+    }
+    // A folder that is not there holds no data: saying nothing (or creating files elsewhere) would hide
+    // a mistyped path.
+    std::error_code error;
+    if (!std::filesystem::is_directory(*folder, error)) {
+        err << "tallyrate-cli: the data folder " << folder->string()
+            << (std::filesystem::exists(*folder, error) ? " is not a folder\n" : " does not exist\n");
+        return std::nullopt;
+    }
+    return folder;
 }
 
 void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err) {
-    err << "tallyrate-cli: cannot read " << failure.file.string() << "\n";
+    err << "tallyrate-cli: cannot read " << failure.file.string() << ": " << failure.error.message() << "\n";
+}
+
+void reportSaveFailures(const store::SaveReport& report, std::ostream& err) {
+    std::string previous;
+    for (const store::SaveFailure& failure : report.failures) {
+        // Both files fail alike when the folder refuses them: the reason is given once.
+        if (failure.error == previous) {
+            err << "tallyrate-cli: " << failure.file.string() << " was not written either\n";
+            continue;
+        }
+        err << "tallyrate-cli: " << failure.file.string() << " was not written: " << failure.error << "\n";
+        previous = failure.error;
+    }
 }
 
 std::optional<std::filesystem::path> userDataFolder() {
@@ -190,7 +216,14 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 0;
     }
 
-    const std::string value = support::utf8ToCp1252(w[2]);
+    // A value the data files cannot hold as given is refused, never stored with "?" in its place.
+    const std::optional<std::string> exact = support::utf8ToCp1252Exact(w[2]);
+    if (!exact) {
+        err << "tallyrate-cli: cannot set '" << w[1] << "': the value holds a character the data files "
+            << "cannot hold (they keep the Windows-1252 characters only)\n";
+        return 1;
+    }
+    const std::string& value = *exact;
     if (const rova::Status put = store::putPref(tables->prefs, key, current.value_or(""), value); !put) {
         err << "tallyrate-cli: cannot set '" << w[1] << "': " << put.error() << "\n";
         return 1;
@@ -212,8 +245,7 @@ int prefsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     });
     if (saved.changed)
         return refuse(*saved.changed);
-    for (const auto& failure : saved.failures)
-        err << "tallyrate-cli: " << failure.error << "\n";
+    reportSaveFailures(saved, err);
     return saved.ok() ? 0 : 1;
 }
 

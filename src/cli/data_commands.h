@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/cdb_file.h"
+#include "store/data_service.h"
 #include "support/atomic_file.h"
 
 #include <filesystem>
@@ -20,13 +21,16 @@ using DataFolderLookup = std::function<std::optional<std::filesystem::path>()>;
 // The data_path setting of the user's settings store on this system.
 std::optional<std::filesystem::path> userDataFolder();
 
-// The folder given with --data, else the default one; when there is neither, a message goes to err.
+// The folder given with --data, else the default one, when it is an existing folder; otherwise (none,
+// an empty one, one that does not exist) a message goes to err.
 std::optional<std::filesystem::path> chooseDataFolder(const std::optional<std::filesystem::path>& given,
                                                       const DataFolderLookup& defaultFolder,
                                                       std::ostream& err);
 
-// The message for a data file that could not be read.
+// The message for a data file that could not be read, with the reason.
 void reportLoadFailure(const store::LoadFailure& failure, std::ostream& err);
+// The messages for the data files a save could not write, each naming its file.
+void reportSaveFailures(const store::SaveReport& report, std::ostream& err);
 
 // `list [--data DIR]`: the Name of every visible loan record, in the list's order, one per line.
 int listCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -369,8 +369,7 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
             });
         if (saved.changed)
             return refuse(*saved.changed);
-        for (const auto& failure : saved.failures)
-            err << "tallyrate-cli: " << failure.error << '\n';
+        reportSaveFailures(saved, err);
         if (!saved.ok())
             return 1;
     }

@@ -38,9 +38,14 @@ void show(Prompts& prompts, const char* title, const std::string& text) {
     prompts.message(Message{title, text, Buttons::Ok, Icon::None});
 }
 
-// A folder as the program shows and stores it, ending in a separator.
+// A folder as the program stores it (the platform's own text, any name kept), ending in a separator.
 std::string withSeparator(std::string_view folder) {
-    return support::pathToCp1252(support::cp1252ToPath(folder) / "");
+    return support::pathToText(support::textToPath(folder) / "");
+}
+
+// The same folder as a message shows it.
+std::string shown(std::string_view folder) {
+    return support::pathToCp1252(support::textToPath(folder));
 }
 
 support::Failure fileFailure(const std::string& what, const fs::path& path, const std::error_code& error) {
@@ -77,8 +82,8 @@ void removeQuietly(const fs::path& path) {
 
 std::string backupQuestion(const std::string& backupFolder, const fs::path& dataFolder) {
     const std::string lineBreak = "\r\n";
-    return "Do you want to backup to this location:" + std::string(kTwoBreaks) + backupFolder + kTwoBreaks +
-           "Select No to be able to specify a different backup folder." + kTwoBreaks +
+    return "Do you want to backup to this location:" + std::string(kTwoBreaks) + shown(backupFolder) +
+           kTwoBreaks + "Select No to be able to specify a different backup folder." + kTwoBreaks +
            "We recommend using a backup folder other than the default." + kTwoBreaks +
            "If you ever have to uninstall, the " + lineBreak + support::pathToCp1252(dataFolder / "") +
            lineBreak + " folder will be deleted.";
@@ -160,24 +165,24 @@ void backup(const DataCommandContext& context, std::string_view suggested, DataC
         return;
     if (answer == Answer::No) {
         const auto chosen = context.prompts.chooseFolder("Select destination for the backup files...",
-                                                         support::cp1252ToPath(folder));
+                                                         support::textToPath(folder));
         if (!chosen) {
             show(context.prompts, "Backup Not Complete", "No directory was selected, backup aborted.");
             return;
         }
-        folder = support::pathToCp1252(*chosen);
+        folder = support::pathToText(*chosen);
     }
     folder = withSeparator(folder);
     result.backupFolder = folder;
     context.ini.writeIni(support::ini::kMain, support::ini::kBackupPath, folder);
 
-    if (const auto failure = copyIntoBackupFolder(context, support::cp1252ToPath(folder))) {
+    if (const auto failure = copyIntoBackupFolder(context, support::textToPath(folder))) {
         support::reportError(context.env, context.prompts, kBackupActivity, "", *failure);
         return;
     }
     show(context.prompts, "Backup Complete",
          "Database backup complete." + std::string(kTwoBreaks) +
-             "The backup files (Tallyrate*.cdb) have been saved to:" + kTwoBreaks + folder);
+             "The backup files (Tallyrate*.cdb) have been saved to:" + kTwoBreaks + shown(folder));
     return;
 }
 
@@ -269,17 +274,17 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
         return;
     if (prompts.message(
             Message{"Restore Data Files",
-                    "Do you want to restore from this location:" + std::string(kTwoBreaks) + folder,
+                    "Do you want to restore from this location:" + std::string(kTwoBreaks) + shown(folder),
                     Buttons::YesNo, Icon::None}) != Answer::Yes) {
-        const auto chosen = prompts.chooseFolder("Select Backup Location", support::cp1252ToPath(folder));
+        const auto chosen = prompts.chooseFolder("Select Backup Location", support::textToPath(folder));
         if (!chosen) {
             show(prompts, "Restore Aborted", "No directory was selected, restore aborted.");
             return;
         }
-        folder = withSeparator(support::pathToCp1252(*chosen));
+        folder = withSeparator(support::pathToText(*chosen));
     }
 
-    const fs::path from = support::cp1252ToPath(folder);
+    const fs::path from = support::textToPath(folder);
     if (!platform::fileExists(from / store::kLoanFileName)) {
         show(prompts, "Restore Aborted", "No backup files found, restore aborted.");
         return;

@@ -18,7 +18,7 @@ namespace rova::handheld {
 // names. A data file missing from the data folder is skipped. Ends with "Backup Complete". A failure
 // is reported with reportError, activity "backing up the databases", and leaves the backup folder's
 // generations as they were. A Save All that fails ends the command before anything is asked.
-// backupFolder is the folder as the program holds it (Windows-1252); empty stands for the default,
+// backupFolder is the folder as the program holds it (support::pathToText); empty stands for the default,
 // the data folder + "Backup".
 DataCommandResult backUpData(const DataCommandContext& context, std::string_view backupFolder);
 

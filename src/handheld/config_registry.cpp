@@ -71,7 +71,7 @@ private:
     void copyFromProgramFolder(const fs::path& programFolder);
     void moveOutOfPalmFolder();
     void writeDataPath(const fs::path& folder) {
-        detail::writeUserSetting(stores_, "data_path", folderText(folder));
+        detail::writeUserFolder(stores_, "data_path", folder);
         log(env_, "Set Registry: HKCU / data_path = " + folderText(folder));
     }
     std::string userValue(const char* name) const {
@@ -93,12 +93,9 @@ private:
 };
 
 void Configuration::run() {
-    fs::path dataFolder;
-    if (const std::string dataPath = userValue("data_path"); !dataPath.empty()) {
-        dataFolder = support::cp1252ToPath(dataPath) / "";
-        if (!platform::fileExists(dataFolder / store::kLoanFileName))
-            dataFolder.clear();
-    }
+    fs::path dataFolder = detail::readUserFolder(stores_, "data_path");
+    if (!dataFolder.empty() && !platform::fileExists(dataFolder / store::kLoanFileName))
+        dataFolder.clear();
     env_.dataFolder = dataFolder;
     const bool firstRun = dataFolder.empty();
     if (firstRun)
@@ -204,12 +201,12 @@ void Configuration::copyFromProgramFolder(const fs::path& programFolder) {
 
     detail::copyFolderFiles(programFolder / "graphics", dataFolder / "graphics");
 
-    const fs::path backupFolder = support::cp1252ToPath(ini.readIni(
+    const fs::path backupFolder = support::textToPath(ini.readIni(
         support::ini::kMain, support::ini::kBackupPath, support::ini::defaultBackupPath(dataFolder)));
     if (liesInside(backupFolder, specialFolder(env_, SpecialFolder::ProgramFiles))) {
         const fs::path newBackupFolder = dataFolder / "backup" / "";
         detail::copyFolderFiles(backupFolder, newBackupFolder);
-        ini.writeIni(support::ini::kMain, support::ini::kBackupPath, folderText(newBackupFolder));
+        ini.writeIni(support::ini::kMain, support::ini::kBackupPath, support::pathToText(newBackupFolder));
     }
 }
 
@@ -222,7 +219,24 @@ void Configuration::moveOutOfPalmFolder() {
         return;
     // Written where the set-up log is now, so that its copy carries the move.
     log(env_, lines({"Data path changed...", "   FROM: " + folderText(from), "     TO: " + folderText(to)}));
-    detail::copyMissingCdbFiles(from, to);
+    // A file the new folder holds without records (the empty tables a first run left there) does not
+    // count: the data are moved over it. Where both folders hold records, the user chooses; the
+    // handheld folder's, the data in use until now, are the default.
+    detail::copyCdbFilesForMove(from, to, [&](const std::vector<std::string>& names) {
+        std::vector<std::string> text = {"Both folders hold Tallyrate data:", ""};
+        for (const std::string& name : names)
+            text.push_back("   " + name);
+        text.insert(text.end(), {"", "Keep the data of the handheld's folder, used until now?", "",
+                                 "   " + folderText(from), "", "Yes: keep it (recommended).",
+                                 "No: keep the data already in " + folderText(to)});
+        std::string joined;
+        for (const std::string& line : text)
+            joined += (joined.empty() ? "" : "\r\n") + line;
+        const bool keep = prompts_.message(Message{"Tallyrate - Data in Both Folders", joined, Buttons::YesNo,
+                                                   Icon::Question}) != Answer::No;
+        log(env_, keep ? "Kept the handheld folder's data" : "Kept the data already in the new folder");
+        return keep;
+    });
     const fs::path ini = support::iniFilePath(from).filename();
     for (const fs::path& name : {ini, fs::path(support::kErrorLogName), fs::path(support::kSetupLogName)})
         if (platform::fileExists(from / name))
@@ -245,7 +259,7 @@ ConfigValues configValues(const Environment& env, Prompts& prompts) {
     const std::string backup = ini.readIni(support::ini::kMain, support::ini::kBackupPath,
                                            support::ini::defaultBackupPath(values.dataFolder));
     if (!backup.empty())
-        values.backupFolder = support::cp1252ToPath(backup) / "";
+        values.backupFolder = support::textToPath(backup) / "";
     values.loanFile = values.dataFolder / store::kLoanFileName;
     values.prefsFile = values.dataFolder / store::kPrefsFileName;
     return values;

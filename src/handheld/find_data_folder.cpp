@@ -65,11 +65,16 @@ void findUserFolder(Environment& env) {
     if (userFolder.empty())
         return;
     const fs::path found = support::cp1252ToPath(userFolder) / "";
+    // Only an existing folder named in full is taken: a relative one would depend on the current
+    // folder, a missing one would orphan the data.
+    std::error_code error;
+    if (!found.is_absolute() || !fs::is_directory(found, error)) {
+        detail::log(env, "UserPath is not an existing folder: " + userFolder);
+        return;
+    }
     if (detail::sameFolder(found, env.dataFolder))
         return;
-    env.dataFolder = found;
-    platform::SettingsStores stores(env);
-    detail::writeUserSetting(stores, "data_path", folderText(found));
+    env.dataFolder = found; // data_path follows once the data is there (the caller's move)
 }
 
 } // namespace

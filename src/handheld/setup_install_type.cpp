@@ -2,6 +2,7 @@
 
 #include "find_data_folder.h"
 #include "install_types.h"
+#include "platform/settings_stores.h"
 #include "platform/shell_helpers.h"
 #include "program_folder.h"
 #include "setup_steps.h"
@@ -118,8 +119,20 @@ void Setup::palmSteps() {
     const fs::path previous = env_.dataFolder;
     if (const auto found = findHandheldDataFolder(env_, prompts_); !found)
         detail::fail(found.error());
-    if (!previous.empty() && !env_.dataFolder.empty() && !detail::sameFolder(previous, env_.dataFolder))
-        moveDataFolder(previous);
+    if (!previous.empty() && !env_.dataFolder.empty() && !detail::sameFolder(previous, env_.dataFolder)) {
+        const fs::path userFolder = env_.dataFolder;
+        try {
+            moveDataFolder(previous);
+        } catch (detail::StepFailure& failure) {
+            // The program goes on with the folder that holds the data; the next set-up tries again.
+            env_.dataFolder = previous;
+            log(env_, "Data path NOT changed, the copy failed: " + folderText(userFolder));
+            failure.failure.description += "\r\n\r\nThe data stays in " + folderText(previous);
+            throw;
+        }
+        platform::SettingsStores stores(env_);
+        detail::writeUserFolder(stores, "data_path", userFolder);
+    }
 
     log(env_, "Prompt user to hotsync");
     show(

@@ -1,6 +1,7 @@
 #include "setup_steps.h"
 
 #include "platform/qt_text.h"
+#include "store/cdb_file.h"
 #include "support/error_report.h"
 #include "support/product.h"
 #include "support/text_encoding.h"
@@ -115,6 +116,40 @@ void copyMissingCdbFiles(const fs::path& from, const fs::path& to) {
     }
 }
 
+bool holdsRecords(const fs::path& file) {
+    const store::FileBytes bytes = store::readFileBytes(file);
+    if (!bytes.exists)
+        return false;
+    if (!bytes.ok())
+        return true;
+    for (const std::string_view line : store::splitLines(bytes.bytes))
+        if (store::isRecordLine(line))
+            return true;
+    return false;
+}
+
+void copyCdbFilesForMove(const fs::path& from, const fs::path& to,
+                         const std::function<bool(const std::vector<std::string>& names)>& keepFrom) {
+    std::vector<fs::path> both;
+    for (const fs::path& file : cdbFilesIn(from)) {
+        const fs::path target = to / file.filename();
+        if (!holdsRecords(target)) {
+            copyFile(file, target);
+        } else if (holdsRecords(file) &&
+                   store::readFileBytes(file).bytes != store::readFileBytes(target).bytes) {
+            both.push_back(file);
+        }
+    }
+    if (both.empty())
+        return;
+    std::vector<std::string> names;
+    for (const fs::path& file : both)
+        names.push_back(support::pathToCp1252(file.filename()));
+    if (keepFrom(names))
+        for (const fs::path& file : both)
+            copyFile(file, to / file.filename());
+}
+
 void copyFolderFiles(const fs::path& from, const fs::path& to) {
     createFolder(to);
     std::error_code error;
@@ -173,6 +208,22 @@ std::string readSetting(const platform::SettingsStores& stores, platform::RegRoo
     const QVariant value = stores.getRegValue(root, QString::fromLatin1(support::kSettingsKey),
                                               QString::fromLatin1(name), QString());
     return platform::fromQString(value.toString());
+}
+
+void writeUserFolder(platform::SettingsStores& stores, const char* name,
+                     const std::filesystem::path& folder) {
+    stores.ensureRegKey(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey));
+    stores.setRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+                       QString::fromLatin1(name), platform::pathToQString(folder / ""));
+}
+
+std::filesystem::path readUserFolder(const platform::SettingsStores& stores, const char* name) {
+    const QString text =
+        stores
+            .getRegValue(platform::RegRoot::CurrentUser, QString::fromLatin1(support::kSettingsKey),
+                         QString::fromLatin1(name), QString())
+            .toString();
+    return text.isEmpty() ? std::filesystem::path() : platform::qStringToPath(text) / "";
 }
 
 void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
 std::vector<std::filesystem::path> cdbFilesIn(const std::filesystem::path& folder);
 // Copies every "*.cdb" file of from that to lacks.
 void copyMissingCdbFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+// True when the file holds at least one record line (an empty table, as the program ships it, holds
+// none; a file that cannot be read counts as holding records: it is never replaced unasked).
+bool holdsRecords(const std::filesystem::path& file);
+// Moving the data to another folder: copies every "*.cdb" file of from into to where to lacks it or
+// holds no record. Where both hold records (and differ), keepFrom is asked once, with the files' names:
+// true copies from's files over them.
+void copyCdbFilesForMove(const std::filesystem::path& from, const std::filesystem::path& to,
+                         const std::function<bool(const std::vector<std::string>& names)>& keepFrom);
 // Creates to when missing and copies every file of from into it, overwriting. A missing from copies
 // nothing.
 void copyFolderFiles(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -65,5 +74,9 @@ std::string readSetting(const platform::SettingsStores& stores, platform::RegRoo
 // Writes a text value into the user's store, creating its key when missing (a failure to write is not
 // reported).
 void writeUserSetting(platform::SettingsStores& stores, const char* name, std::string_view value);
+// A folder kept in the user's settings (data_path): the path as it is, any name included, with its
+// final separator; read back the same way (the empty path when there is none).
+void writeUserFolder(platform::SettingsStores& stores, const char* name, const std::filesystem::path& folder);
+std::filesystem::path readUserFolder(const platform::SettingsStores& stores, const char* name);
 
 } // namespace rova::handheld::detail

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace rova::handheld {
 
@@ -22,6 +23,11 @@ inline constexpr const char* kRetrieveTool = "CASLppc2cdb.exe";
 inline constexpr const char* kTransferTool = "CASLcdi2ppc.exe";
 // The log the Palm installer leaves; its line starting "UserPath: " names the HotSync user's folder.
 inline constexpr const char* kPalmInstallerLog = "CASLcopy.log";
+
+// An argument written so that Windows splits it back to text (the rules of CommandLineToArgvW): in
+// quotes, each quote inside escaped with a backslash, the backslashes before a quote or before the
+// closing quote doubled. A folder named My "Q" Docs, or a drive root "C:\", reaches the tool whole.
+std::string quoteArgument(std::string_view text);
 
 // A folder as {dp} and {pf} stand for it: with its final separator.
 std::string folderText(const std::filesystem::path& folder);

@@ -28,6 +28,18 @@ std::string fromQString(QStringView text) {
     return out;
 }
 
+std::optional<std::string> fromQStringExact(QStringView text) {
+    std::string out = fromQString(text);
+    for (qsizetype i = 0, o = 0; i < text.size(); ++i, ++o) {
+        // A "?" stands for itself only where the text had one.
+        if (out[static_cast<std::size_t>(o)] == '?' && text[i] != u'?')
+            return std::nullopt;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
+
 QString pathToQString(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size()));

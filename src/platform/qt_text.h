@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ QString toQString(std::string_view cp1252);
 
 // QString to Windows-1252 bytes: a character without a byte (also a lone surrogate) becomes "?".
 std::string fromQString(QStringView text);
+// The same, or nothing when some character has no Windows-1252 byte: for a value to be stored, which
+// must not silently change.
+std::optional<std::string> fromQStringExact(QStringView text);
 
 QString pathToQString(const std::filesystem::path& path);
 std::filesystem::path qStringToPath(const QString& text);

@@ -35,10 +35,12 @@ namespace {
 bool unusableInPath(std::filesystem::path::value_type c) {
     switch (c) {
     case 0:
-    case '*':
-    case '?':
         return true;
 #ifdef Q_OS_WIN
+    // Wildcards to the Windows directory search; legal characters of a Linux name, where a data
+    // folder may hold them.
+    case '*':
+    case '?':
     case '<':
     case '>':
     case '|':

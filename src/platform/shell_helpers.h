@@ -22,7 +22,7 @@ namespace rova::platform {
 // ---- Files ---------------------------------------------------------------------------------------
 
 // True when path names an existing file or folder. A path that cannot name one gives false, never a
-// failure: the empty path, one holding a NUL character or a wildcard ("*" or "?"; on Windows also
+// failure: the empty path, one holding a NUL character (on Windows also a wildcard "*" or "?", and
 // '<', '>', '|' and '"'), one too long for the system, one on a missing drive or folder.
 bool fileExists(const std::filesystem::path& path);
 

@@ -5,6 +5,12 @@
 #include <memory>
 #include <utility>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace rova::store {
 
 std::vector<std::string_view> splitLines(std::string_view bytes) {
@@ -71,26 +77,87 @@ std::string_view LineCutter::takeRest() {
     return value;
 }
 
+namespace {
+
+// Why a path that exists is not read as a data file.
+class DataFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "data file"; }
+    std::string message(int condition) const override {
+        switch (static_cast<DataFileProblem>(condition)) {
+        case DataFileProblem::NotRegularFile:
+            return "not a regular file (a folder, a pipe, a device or a socket is never read as data)";
+        case DataFileProblem::DanglingLink:
+            return "a symbolic link to a file that does not exist";
+        case DataFileProblem::TooLarge:
+            return "the file is too large to be a data file (more than " +
+                   std::to_string(kMaxDataFileSize >> 20) + " MB)";
+        }
+        return "unreadable data file";
+    }
+};
+
+} // namespace
+
+std::error_code makeErrorCode(DataFileProblem problem) {
+    static const DataFileCategory category;
+    return {static_cast<int>(problem), category};
+}
+
 FileBytes readFileBytes(const std::filesystem::path& path) {
     FileBytes result;
     std::error_code ec;
     const auto st = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(st)) {
+        std::error_code linkError;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, linkError)) && !linkError) {
+            result.exists = true; // the name is taken: a save must not silently create the file
+            result.error = makeErrorCode(DataFileProblem::DanglingLink);
+            return result;
+        }
         result.error = ec && ec != std::errc::no_such_file_or_directory
                            ? ec
                            : std::make_error_code(std::errc::no_such_file_or_directory);
         return result;
     }
     result.exists = true;
-    if (std::filesystem::is_directory(st)) {
-        result.error = std::make_error_code(std::errc::is_a_directory);
+    if (!std::filesystem::is_regular_file(st)) {
+        result.error = std::filesystem::is_directory(st) ? std::make_error_code(std::errc::is_a_directory)
+                                                         : makeErrorCode(DataFileProblem::NotRegularFile);
+        return result;
+    }
+    if (std::error_code sizeError;
+        std::filesystem::file_size(path, sizeError) > kMaxDataFileSize && !sizeError) {
+        result.error = makeErrorCode(DataFileProblem::TooLarge);
         return result;
     }
     errno = 0;
 #ifdef _WIN32
     std::FILE* opened = _wfopen(path.c_str(), L"rb"); // the path in the system's own (wide) form
 #else
-    std::FILE* opened = std::fopen(path.c_str(), "rb");
+    // Opened without waiting (a pipe put in the file's place since the look above would block the
+    // opening), then looked at again through the descriptor itself.
+    std::FILE* opened = nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat fst {};
+        if (::fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
+            ::close(fd);
+            result.error = makeErrorCode(DataFileProblem::NotRegularFile);
+            return result;
+        }
+        if (static_cast<std::uintmax_t>(fst.st_size) > kMaxDataFileSize) {
+            ::close(fd);
+            result.error = makeErrorCode(DataFileProblem::TooLarge);
+            return result;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        opened = ::fdopen(fd, "rb");
+        if (!opened)
+            ::close(fd);
+        else
+            result.bytes.reserve(static_cast<std::size_t>(fst.st_size));
+    }
 #endif
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
     if (!file) {

@@ -6,6 +6,7 @@
 #include "support/atomic_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,7 +46,17 @@ private:
     std::string_view rest_;
 };
 
-// A whole file read into memory. A missing file has exists == false and the error "no such file".
+// Why a name that is there cannot be read as a data file.
+enum class DataFileProblem { NotRegularFile = 1, DanglingLink = 2, TooLarge = 3 };
+// The largest file read as a data file: far above the largest table the synchronisation allows, far
+// below what would exhaust the memory of the machine reading it.
+inline constexpr std::uintmax_t kMaxDataFileSize = std::uintmax_t{512} << 20;
+std::error_code makeErrorCode(DataFileProblem problem);
+
+// A whole file read into memory. A missing file has exists == false and the error "no such file". A
+// name that is there but is no regular file (a folder, a pipe, a device) or a symbolic link that leads
+// nowhere is an error: it is never read (a pipe would never end) and never taken for a missing file;
+// so is a file larger than kMaxDataFileSize.
 struct FileBytes {
     bool exists = false;
     std::string bytes;

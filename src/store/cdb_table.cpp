@@ -15,6 +15,12 @@ const std::string kEmpty;
 
 } // namespace
 
+std::optional<std::string> unstorableText(std::string_view text) {
+    if (text.find("\",\"") != std::string_view::npos || text.ends_with("\","))
+        return "cannot contain \",\" or end with \",: the data file could not give it back.";
+    return std::nullopt;
+}
+
 struct CdbTable::Pending {
     struct Saved {
         std::size_t field;
@@ -242,9 +248,13 @@ Status CdbTable::setValue(std::size_t field, std::string_view text) {
     }
     if (!current())
         return Failed{"There is no current record."};
+    if (text == current()->cells[field])
+        return {}; // unchanged: a value read from the file is kept, however long
     if (text.size() > def.maxLength)
         return Failed{"The value is too long for the field " + def.name + " (at most " +
                       std::to_string(def.maxLength) + " characters)."};
+    if (const auto unreadable = unstorableText(text))
+        return Failed{"The value of the field " + def.name + " " + *unreadable};
     assign(view_[pos_], field, std::string(text), std::nullopt);
     return {};
 }
@@ -295,9 +305,11 @@ void CdbTable::appendRecord(std::vector<std::string> cells) {
             const std::optional<float> number = parseNumber(text);
             r.numbers[numberSlot_[f]] = number;
             text = number ? calc::formatWhole(*number) : std::string();
-        } else if (text.size() > fields_[f].maxLength) {
-            text.clear();
+        } else if (f < 2 && text.size() > fields_[f].maxLength) {
+            text.clear(); // no REC_ID or STATUS the handheld gave
         }
+        // Any other text longer than its field is kept as the file holds it: only what is typed is
+        // limited.
     }
     r.cells = std::move(cells);
     append(std::move(r)); // stored at once: nothing to take back

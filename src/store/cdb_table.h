@@ -55,6 +55,11 @@ inline constexpr const char* kStatusField = "STATUS";
 inline constexpr std::size_t kRecIdLength = 10;
 inline constexpr std::size_t kStatusLength = 6;
 
+// Nothing when a text field's value can be written to a CDB file and read back as it was; otherwise
+// why not, as the end of a sentence that names the value: a reader cuts a record line at every
+// "," (quote, comma, quote), and at a final ", before the next field's quote.
+std::optional<std::string> unstorableText(std::string_view text);
+
 class CdbTable {
 public:
     // The table's fields are REC_ID (text, 10), STATUS (text, 6) and then these.
@@ -103,14 +108,17 @@ public:
     void addNew();
 
     // Appends a record as a file holds it and makes it current, stored at once: one text per field in
-    // field order (missing ones empty). A text longer than its field is stored empty; a number field
+    // field order (missing ones empty). A REC_ID or STATUS longer than its field is stored empty, any
+    // other text longer than its field is kept as it is; a number field
     // holds the number its text gives, or none.
     void appendRecord(std::vector<std::string> cells);
 
     // Values of the current record. Reading an unknown field, or with no current record, gives "".
     const std::string& value(std::size_t field) const;
     const std::string& value(std::string_view field) const;
-    // A text longer than the field's maximum length is refused and leaves the value as it was. A
+    // A text longer than the field's maximum length, or one the file could not give back (see
+    // unstorableText), is refused and leaves the value as it was; a text equal to the value is
+    // accepted however long, so that a record read from a file is written back unchanged. A
     // number field takes the text of a number (stored in single precision and read back with the "0"
     // pattern) or the empty text (no number).
     Status setValue(std::size_t field, std::string_view text);

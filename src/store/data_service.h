@@ -34,7 +34,11 @@ struct FileFingerprint {
     // Stands for a file this program never had: equal to no state of any file on disk.
     bool foreign = false;
 
-    friend bool operator==(const FileFingerprint&, const FileFingerprint&) = default;
+    // The same state: the same contents. A file another program wrote again with the same bytes (a
+    // newer time) is still the one read.
+    friend bool operator==(const FileFingerprint& a, const FileFingerprint& b) {
+        return a.exists == b.exists && a.size == b.size && a.hash == b.hash && a.foreign == b.foreign;
+    }
 };
 
 // The fingerprint of the file at path whose bytes are given (nothing: the file is missing).

@@ -105,8 +105,12 @@ Result<FolderLock> FolderLock::acquire(const fs::path& folder, std::chrono::mill
         std::error_code error;
         if (tryLock(handle, error))
             return lock;
-        if (error)
-            return Failed{cannotLockText(where, error)};
+        if (error) {
+            // A file system that keeps no such locks (some network shares): the writers go on
+            // unlocked, as before, rather than no save ever succeeding there.
+            lock.release();
+            return lock;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             return Failed{busyText(where, wait)};
         std::this_thread::sleep_for(kRetryStep);

@@ -22,8 +22,9 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 class FolderLock {
 public:
     // Takes the lock of folder, waiting for it up to wait. Fails with a message for the user when
-    // another writer holds it all that time, or when the folder cannot be locked at all (it is missing,
-    // or not a folder).
+    // another writer holds it all that time, or when the folder cannot be opened (it is missing, or not
+    // a folder). On a file system that keeps no locks the lock holds nothing and writers go on as
+    // without it.
     static Result<FolderLock> acquire(const std::filesystem::path& folder,
                                       std::chrono::milliseconds wait = kLockWait);
 

@@ -74,6 +74,40 @@ std::span<const LoanFieldBinding> loanFieldBindings() {
     return kBindings;
 }
 
+std::optional<std::chrono::year_month_day> readStoredDate(std::string_view text) {
+    // The digits of one part, at least one and at most `most`, and where they end.
+    auto number = [&](std::size_t& at, std::size_t most) -> std::optional<unsigned> {
+        unsigned value = 0;
+        std::size_t digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < most) {
+            value = value * 10 + static_cast<unsigned>(text[at++] - '0');
+            ++digits;
+        }
+        if (digits == 0)
+            return std::nullopt;
+        return value;
+    };
+    std::size_t at = 0;
+    const auto month = number(at, 2);
+    if (!month || at >= text.size())
+        return std::nullopt;
+    const char separator = text[at++];
+    if (separator != '/' && separator != '-' && separator != '.')
+        return std::nullopt;
+    const auto day = number(at, 2);
+    if (!day || at >= text.size() || text[at++] != separator)
+        return std::nullopt;
+    const std::size_t yearStart = at;
+    const auto year = number(at, 4);
+    if (!year || at - yearStart != 4 || at != text.size())
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(*year)},
+                                           std::chrono::month{*month}, std::chrono::day{*day}};
+    if (!date.ok())
+        return std::nullopt;
+    return date;
+}
+
 LoanRecord readLoanRecord(const CdbTable& loans) {
     LoanRecord record;
     if (loans.eof())
@@ -85,22 +119,24 @@ LoanRecord readLoanRecord(const CdbTable& loans) {
     return record;
 }
 
-std::optional<std::string> findTooLongValue(const CdbTable& loans, const LoanRecord& record, bool withSpare) {
+std::optional<std::string> findTooLongValue(const CdbTable& loans, const LoanRecord& record, bool withSpare,
+                                            const LoanRecord* stored) {
     const auto& fields = loans.fields();
-    auto check = [&](std::size_t field, const std::string& value) -> std::optional<std::string> {
-        if (value.size() > fields[field].maxLength)
+    auto check = [&](std::size_t field, const std::string& value,
+                     const std::string* storedValue) -> std::optional<std::string> {
+        if (value.size() > fields[field].maxLength && !(storedValue && *storedValue == value))
             return tooLongText(fields[field].name, fields[field].maxLength, value.size());
         return std::nullopt;
     };
-    if (auto tooLong = check(0, record.recId))
+    if (auto tooLong = check(0, record.recId, stored ? &stored->recId : nullptr))
         return tooLong;
-    if (auto tooLong = check(1, record.status.text()))
+    if (auto tooLong = check(1, record.status.text(), nullptr))
         return tooLong;
     for (const LoanFieldBinding& b : kBindings) {
         if (b.spare && !withSpare)
             continue;
         if (const auto field = loans.fieldIndex(b.name))
-            if (auto tooLong = check(*field, record.*b.member))
+            if (auto tooLong = check(*field, record.*b.member, stored ? &(stored->*b.member) : nullptr))
                 return tooLong;
     }
     return std::nullopt;
@@ -109,7 +145,8 @@ std::optional<std::string> findTooLongValue(const CdbTable& loans, const LoanRec
 Status writeLoanRecord(CdbTable& loans, const LoanRecord& record, bool withSpare) {
     if (loans.eof())
         return Failed{"There is no current record."};
-    if (auto tooLong = findTooLongValue(loans, record, withSpare))
+    const LoanRecord current = readLoanRecord(loans);
+    if (auto tooLong = findTooLongValue(loans, record, withSpare, &current))
         return Failed{std::move(*tooLong)};
     Status written = loans.setValue(0, record.recId);
     if (written)

@@ -5,7 +5,9 @@
 
 #include "cdb_table.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,17 +73,25 @@ struct LoanFieldBinding {
 // Key, the twenty catalogue fields in catalogue order, Other2 and Other3 (REC_ID and STATUS apart).
 std::span<const LoanFieldBinding> loanFieldBindings();
 
+// A stored start date as the window can show it: month, day and a four-digit year, month and day of
+// one or two digits, separated by "/", "-" or "." (the same one twice), as the handheld or another
+// program with other date settings writes them. Nothing when the text is empty or no such date.
+std::optional<std::chrono::year_month_day> readStoredDate(std::string_view text);
+
 // The current record of the loan table; the empty record when there is none.
 LoanRecord readLoanRecord(const CdbTable& loans);
 
 // Nothing when every value of the record fits its field of the loan table; otherwise the message for
 // the first that does not: "The Name holds at most 50 characters; this one has 51." Spare fields are
-// checked only when withSpare is true.
-std::optional<std::string> findTooLongValue(const CdbTable& loans, const LoanRecord& record, bool withSpare);
+// checked only when withSpare is true. A value equal to stored's (the record as the file holds it) is
+// kept as it was read, however long: the widths limit what the user types.
+std::optional<std::string> findTooLongValue(const CdbTable& loans, const LoanRecord& record, bool withSpare,
+                                            const LoanRecord* stored = nullptr);
 
 // Writes the record into the loan table's current record: REC_ID, STATUS, Key and the loan fields,
 // and the spare fields too when withSpare is true. Every value is checked first, so a failure changes
-// nothing. The edit is not stored: call update().
+// nothing; a value the current record already holds is kept, however long. The edit is not stored:
+// call update().
 Status writeLoanRecord(CdbTable& loans, const LoanRecord& record, bool withSpare);
 
 } // namespace rova::store

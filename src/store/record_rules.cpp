@@ -47,12 +47,21 @@ Result<std::size_t> deleteRecords(CdbTable& loans, std::span<const std::string> 
     return retired;
 }
 
-LoanRecord copyOf(const LoanRecord& record) {
+std::string copyName(std::string_view name, std::size_t width) {
+    constexpr std::string_view suffix = " - Copy";
+    if (width != std::string::npos && name.size() + suffix.size() > width)
+        name = name.substr(0, width > suffix.size() ? width - suffix.size() : 0);
+    std::string out(name);
+    out += suffix;
+    return out;
+}
+
+LoanRecord copyOf(const LoanRecord& record, std::size_t nameWidth) {
     LoanRecord copy = record;
     copy.recId = kNewRecordId;
     copy.status = RecordStatus::created();
     copy.key.clear();
-    copy.name += " - Copy";
+    copy.name = copyName(record.name, nameWidth);
     return copy;
 }
 
@@ -80,8 +89,12 @@ Result<SavedRecord, SaveError> saveRecordEdit(CdbTable& loans, const RecordEdit&
     const std::string oldKey = record.key;
     if (renamed)
         record.key = makeKey(record.name);
-    // Every value must fit its field before anything is changed, so a save never stops half-way.
-    if (auto tooLong = findTooLongValue(loans, record, false))
+    // Every value must fit its field before anything is changed, so a save never stops half-way. A
+    // value the stored record holds already is kept as it was read, however long.
+    std::optional<LoanRecord> asStored;
+    if (edit.mode != EditMode::Adding && findShown(loans, oldKey))
+        asStored = readLoanRecord(loans);
+    if (auto tooLong = findTooLongValue(loans, record, false, asStored ? &*asStored : nullptr))
         return Failed{SaveError{SaveError::Kind::TooLong, std::move(*tooLong)}};
 
     bool added = edit.mode == EditMode::Adding;

@@ -75,7 +75,10 @@ Result<std::size_t> deleteRecords(CdbTable& loans, std::span<const std::string> 
 
 // The record to edit as a copy of record: a new record (REC_ID "0x00000000", created on the PC, no key)
 // whose name ends in " - Copy". It is stored when the user saves it.
-LoanRecord copyOf(const LoanRecord& record);
+// The name of a copy: name + " - Copy", the name shortened first as far as needed for the whole to fit
+// width characters (the Name field's width), so that saving the copy never fails on its length.
+std::string copyName(std::string_view name, std::size_t width = std::string::npos);
+LoanRecord copyOf(const LoanRecord& record, std::size_t nameWidth = std::string::npos);
 
 // The key itself when no record of the table has it, deleted records included; otherwise the key
 // with its last character replaced by 2, 3 and so on, as long as that key is taken too. Each attempt

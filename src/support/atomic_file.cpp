@@ -101,6 +101,13 @@ void removeFile(const fs::path& file) {
     DeleteFileW(file.c_str());
 }
 
+// A file the user made read-only is not replaced.
+bool readOnlyFile(const fs::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 #else
 
 std::error_code lastError() {
@@ -115,9 +122,10 @@ public:
         if (fd_ < 0)
             return lastError();
         path_ = name;
-        // Keep the permissions of the file being replaced; a new file gets the usual ones.
+        // Keep the permissions of the file being replaced; a new file is the owner's only, whatever
+        // the umask: the files hold a password and the user's finances.
         struct stat st {};
-        const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+        const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
         if (::fchmod(fd_, mode) != 0)
             return lastError();
         return {};
@@ -172,6 +180,15 @@ void removeFile(const fs::path& file) {
     ::unlink(file.c_str());
 }
 
+// A file the user made read-only (no write permission for anyone, or none for this user) is not
+// replaced, though the folder would let a rename put another in its place.
+bool readOnlyFile(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 #endif
 
 } // namespace
@@ -201,6 +218,11 @@ std::error_code linkLoop(const fs::path& file) {
 
 WriteResult FileWriter::replace(const fs::path& written, const fs::path& target) {
     const fs::path file = finalTarget(target);
+    if (readOnlyFile(file)) {
+        removeFile(written);
+        return {false, "Cannot write " + target.string() + ": the file is read-only",
+                std::make_error_code(std::errc::permission_denied)};
+    }
     std::error_code error = linkLoop(file);
     if (!error)
         error = renameOver(written, file);
@@ -230,6 +252,9 @@ WriteResult AtomicFileWriter::write(const fs::path& target, std::string_view byt
     const fs::path file = finalTarget(target);
     if (const std::error_code loop = linkLoop(file))
         return failed("Cannot write", target, loop);
+    if (readOnlyFile(file))
+        return {false, "Cannot write " + target.string() + ": the file is read-only",
+                std::make_error_code(std::errc::permission_denied)};
     std::size_t none = 0;
     TempFile temp;
     std::error_code error = beforeStep(WriteStep::Create, 0, none);

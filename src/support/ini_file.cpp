@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace rova::support {
 
@@ -35,7 +36,7 @@ std::string cut(std::string_view value) {
 } // namespace
 
 std::string ini::defaultBackupPath(const std::filesystem::path& dataFolder) {
-    return pathToCp1252(dataFolder / "Backup" / "");
+    return pathToText(dataFolder / "Backup" / "");
 }
 
 std::filesystem::path iniFilePath(const std::filesystem::path& dataFolder) {
@@ -45,10 +46,13 @@ std::filesystem::path iniFilePath(const std::filesystem::path& dataFolder) {
 std::string IniFile::readIni(std::string_view section, std::string_view key,
                              std::string_view defaultValue) const {
     std::string bytes;
-    switch (readWhole(file_, bytes)) {
+    const ReadState state = readWhole(file_, bytes);
+    const bool alreadyShown = std::exchange(readFailing_, state == ReadState::Failed);
+    switch (state) {
     case ReadState::Failed:
-        prompts_.message(Message{"Error", "An error occurred while reading the INI file.", Buttons::Ok,
-                                 Icon::Exclamation});
+        if (!alreadyShown)
+            prompts_.message(Message{"Error", "An error occurred while reading the INI file.", Buttons::Ok,
+                                     Icon::Exclamation});
         return "";
     case ReadState::Read:
         if (auto value = IniDocument::parse(bytes).get(section, key))
@@ -65,8 +69,9 @@ std::string IniFile::readIni(std::string_view section, std::string_view key,
 int IniFile::writeIni(std::string_view section, std::string_view key, std::string_view value) {
     std::string bytes;
     if (readWhole(file_, bytes) == ReadState::Failed) {
-        prompts_.message(Message{"Error", "An error occurred while writing to the INI file.", Buttons::Ok,
-                                 Icon::Exclamation});
+        if (!std::exchange(writeFailing_, true))
+            prompts_.message(Message{"Error", "An error occurred while writing to the INI file.", Buttons::Ok,
+                                     Icon::Exclamation});
         return 0;
     }
     IniDocument doc = IniDocument::parse(bytes);
@@ -76,9 +81,11 @@ int IniFile::writeIni(std::string_view section, std::string_view key, std::strin
         written = text == bytes || writer_.write(file_, text);
     }
     if (!written) {
-        prompts_.inform("An error occurred while writing to the ini file.");
+        if (!std::exchange(writeFailing_, true))
+            prompts_.inform("An error occurred while writing to the ini file.");
         return 0;
     }
+    writeFailing_ = false;
     return 1;
 }
 

@@ -50,7 +50,8 @@ inline constexpr IniSetting kTop{kForm, "Top", ""};
 inline constexpr IniSetting kWidth{kForm, "Width", ""};
 inline constexpr IniSetting kHeight{kForm, "Height", ""};
 
-// The default of "Main"/BackupPath: the data folder + "Backup" + separator, as Windows-1252 text.
+// The default of "Main"/BackupPath: the data folder + "Backup" + separator, as the platform's own
+// text (pathToText).
 std::string defaultBackupPath(const std::filesystem::path& dataFolder);
 
 } // namespace ini
@@ -69,7 +70,8 @@ public:
     // The value, or defaultValue when the file, the section or the key is missing; either is cut to
     // kIniValueMax characters (and the default loses trailing blanks, as the profile reader does). A
     // file that exists but cannot be read shows "An error occurred while reading the INI file." and
-    // gives the empty text.
+    // gives the empty text. The message is shown once for a run of failed reads: the reads that
+    // follow it without a good one in between fail silently.
     std::string readIni(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     std::string readIni(const IniSetting& setting) const {
         return readIni(setting.section, setting.key, setting.defaultValue);
@@ -79,7 +81,8 @@ public:
     // A write that fails (the folder is missing or read-only, the disk is full, the name or value
     // cannot be stored) shows "An error occurred while writing to the ini file." and returns 0; an
     // existing file that cannot be read is left alone, with "An error occurred while writing to the INI
-    // file.", and gives 0.
+    // file.", and gives 0. As with reading, a run of failed writes shows its message once (a full disk
+    // fails every key of a group of writes alike).
     int writeIni(std::string_view section, std::string_view key, std::string_view value);
     int writeIni(const IniSetting& setting, std::string_view value) {
         return writeIni(setting.section, setting.key, value);
@@ -91,6 +94,8 @@ private:
     std::filesystem::path file_;
     Prompts& prompts_;
     FileWriter& writer_;
+    mutable bool readFailing_ = false;
+    bool writeFailing_ = false;
 };
 
 } // namespace rova::support

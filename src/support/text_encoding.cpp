@@ -81,22 +81,58 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
-std::string utf8ToCp1252(std::string_view utf8) {
-    std::string out;
+namespace {
+
+// The conversion; false when some character had no byte and became "?".
+bool convertUtf8(std::string_view utf8, std::string& out) {
+    bool exact = true;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
         const std::size_t length = decodeUtf8(utf8, i, cp);
         if (length == 0) {
             out += '?';
+            exact = false;
             ++i;
             continue;
         }
         const auto byte = codePointToCp1252(cp);
         out += byte ? static_cast<char>(*byte) : '?';
+        exact = exact && byte.has_value();
         i += length;
     }
+    return exact;
+}
+
+} // namespace
+
+std::string utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    (void)convertUtf8(utf8, out);
     return out;
+}
+
+std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8) {
+    std::string out;
+    if (!convertUtf8(utf8, out))
+        return std::nullopt;
+    return out;
+}
+
+std::string pathToText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return pathToCp1252(path);
+#else
+    return path.string();
+#endif
+}
+
+std::filesystem::path textToPath(std::string_view text) {
+#ifdef _WIN32
+    return cp1252ToPath(text);
+#else
+    return std::filesystem::path(std::string(text));
+#endif
 }
 
 std::string pathToCp1252(const std::filesystem::path& path) {

@@ -22,9 +22,18 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 
 // UTF-8 to Windows-1252 bytes. A character without a byte becomes "?", and so does each byte of a
 // malformed UTF-8 sequence.
+// For looking things up and showing them only: a value to be stored goes through utf8ToCp1252Exact.
 std::string utf8ToCp1252(std::string_view utf8);
+// The same, or nothing when a character has no Windows-1252 byte (or the UTF-8 is malformed): the
+// caller learns that the text cannot be kept as given.
+std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8);
 
-// A path as Windows-1252 text (for logs and INI values), and back.
+// A path as the platform's own text, for the INI file and wherever a path is kept as text: its native
+// bytes (UTF-8) on Linux, so that any name survives; Windows-1252 on Windows, as its INI files hold.
+std::string pathToText(const std::filesystem::path& path);
+std::filesystem::path textToPath(std::string_view text);
+
+// A path as Windows-1252 text (for logs and messages, where a name outside it shows "?"), and back.
 std::string pathToCp1252(const std::filesystem::path& path);
 std::filesystem::path cp1252ToPath(std::string_view cp1252);
 

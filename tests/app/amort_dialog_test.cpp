@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,23 +302,40 @@ TEST_F(AmortWindow, ATableThatCannotBeBuiltIsReportedAndTheWindowStillOpens) {
         << prompts.messages[0].text;
 }
 
-TEST_F(AmortWindow, PrintHandlerEnablesPrint) {
-    int printed = 0;
-    calc::LoanFields f = mortgage();
-    fields = f;
-    calc::LoanEngine engine(fields, terms);
+// Print goes to the handler with the window read back: the overview's texts, the lists and the grid's
+// cells as shown, heading row first.
+TEST_F(AmortWindow, PrintHandlerGetsTheWindowAsShown) {
+    std::optional<report::AmortReport> printed;
     AmortDialog::Services s = services();
-    s.print = [&](AmortDialog& d) { printed = static_cast<int>(d.cells().rows.size()); };
-    AmortDialog dialog(s);
-    (void)engine.readAmortizationTerms();
-    engine.computeLoanAmount();
-    dialog.chooseLists(fields.paymentFrequency);
-    dialog.setLoan(fields, terms);
-    dialog.buildTable();
-    auto* print = child<QPushButton>(&dialog, "cmdPrint");
-    ASSERT_TRUE(print->isEnabled());
-    print->click();
-    EXPECT_EQ(printed, 360);
+    s.print = [&](AmortDialog& d) { printed = d.report(); };
+    fields = mortgage();
+    calc::LoanEngine engine(fields, terms);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<AmortDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        watch.stop();
+        auto* print = child<QPushButton>(dialog, "cmdPrint");
+        EXPECT_TRUE(print->isEnabled());
+        auto* column = child<QComboBox>(dialog, "cboAmort_3");
+        column->setCurrentIndex(column->findText(q("End Bal")));
+        print->click();
+        EXPECT_TRUE(dialog->isVisible()) << "the window stays open after printing";
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    watch.start(5);
+    AmortDialog::open(nullptr, s, [&](const auto& work) { work(engine); });
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->price, "200000.00");
+    EXPECT_EQ(printed->paymentPrincipalInterest, "1199.10");
+    EXPECT_EQ(printed->dateStyle, "M.YY");
+    EXPECT_EQ(printed->columns, (std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "End Bal"}));
+    ASSERT_EQ(printed->grid.size(), 361u);
+    EXPECT_EQ(printed->grid[0],
+              (std::vector<std::string>{"Pmt #", "M.YY ", "Prin ", "Int  ", "Tot Prin ", "End Bal "}));
+    EXPECT_EQ(printed->grid[1],
+              (std::vector<std::string>{"1", "7.2010", "199.10", "1000.00", "199.10", "199800.90"}));
 }
 
 // --- The export dialog.
@@ -436,6 +454,23 @@ TEST_F(ExportAmort, FileBytesForEachDelimiterAndTheChoicesStored) {
         EXPECT_EQ(iniValue(support::ini::kExportAmortDelim), c.delimiterSetting);
         EXPECT_EQ(iniValue(support::ini::kExportAmortDelimCustom), c.custom);
     }
+}
+
+// The file is Windows-1252: the delimiter box takes the characters it can hold (the euro sign is byte
+// 0x80 there) and drops the others as they are typed.
+TEST_F(ExportAmort, TheCustomDelimiterHoldsWindows1252Characters) {
+    openExport();
+    find<QRadioButton>("optDL_2")->setChecked(true);
+    for (const QChar ch : QString::fromUtf8("\u0416;\u20ac")) { // typed: a key press for each
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(find<QLineEdit>("txtDelim"), &press);
+    }
+    EXPECT_EQ(find<QLineEdit>("txtDelim")->text(), QString::fromUtf8(";\u20ac"));
+    chooseFile(dir / "euro.csv");
+    exportNow();
+    const std::string bytes = readFile(dir / "euro.csv");
+    EXPECT_TRUE(bytes.starts_with("Pmt #;\x80M.YY ;\x80Prin ;\x80")) << bytes.substr(0, 40);
+    EXPECT_EQ(iniValue(support::ini::kExportAmortDelimCustom), ";\x80");
 }
 
 TEST_F(ExportAmort, NoFileChosenAsksForOne) {

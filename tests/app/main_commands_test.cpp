@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,67 @@ TEST_F(MainCommands, AdditionalInputsComeBackIntoTheWindow) {
     click("cmdNewSave");
     w().close();
     EXPECT_NE(recordLines(loanFile())[0].find("\"%1.25\""), std::string::npos) << recordLines(loanFile())[0];
+}
+
+// Amortize opens the table of the loan the window shows, over the main window; a field the readers
+// refuse is reported and opens nothing.
+TEST_F(MainCommands, AmortizeOpensTheTableOfTheShownLoan) {
+    startWith({{"0x00A10001",
+                "0x0000",
+                "Smith",
+                {{"Price", "200000.00"},
+                 {"APR", "6"},
+                 {"Length", "30"},
+                 {"LengthType", "(years)"},
+                 {"Pmt", "1199.10"},
+                 {"PmtType", "(monthly)"},
+                 {"Date", "07/14/2010"}}}});
+    EXPECT_TRUE(find<QPushButton>("cmdAmort")->isEnabled());
+    QString title, firstDate;
+    int rows = 0;
+    QWidget* owner = nullptr;
+    QWidget* previewOwner = nullptr;
+    QWidget* amortWindow = nullptr;
+    bool openAfterPreview = false;
+    onNextModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        owner = dialog->parentWidget();
+        amortWindow = dialog;
+        // Print previews the table over the window, which stays open after the preview closes.
+        onNextModal([&](QWidget* preview) {
+            EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview"));
+            previewOwner = preview->parentWidget();
+            preview->close();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        openAfterPreview = dialog->isVisible();
+        const QAbstractItemModel* grid = dialog->findChild<QTableView*>(QStringLiteral("gridAmort"))->model();
+        rows = grid->rowCount();
+        firstDate = grid->data(grid->index(0, 1)).toString();
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    click("cmdAmort");
+    EXPECT_EQ(title, QStringLiteral("Amortization"));
+    EXPECT_EQ(owner, window.get());
+    EXPECT_EQ(rows, 360);
+    EXPECT_EQ(firstDate, QStringLiteral("7.2010"));
+    EXPECT_EQ(previewOwner, amortWindow);
+    EXPECT_TRUE(openAfterPreview);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    type("txtPrice", QString());
+    bool opened = false;
+    QTimer modalWatch;
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    modalWatch.start(5);
+    click("cmdAmort");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Price must be greater than 0."}));
 }
 
 TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {

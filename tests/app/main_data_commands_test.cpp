@@ -260,7 +260,7 @@ TEST_F(MainDataCommands, RetrieveEndsTheProgramWithoutWritingTheTables) {
 
 // ---- The handheld set-up moving the data folder ----------------------------------------------------------
 
-TEST_F(MainDataCommands, AfterTheDataFolderMovesSaveAllWritesIntoTheNewOne) {
+TEST_F(MainDataCommands, AfterTheDataFolderMovesASaveWritesIntoTheNewOne) {
     setInstallType("Palm");
     startWith({{"0x00A10001", "0x0000", "Smith"}});
     const std::string oldLoans = readFile(loanFile());
@@ -278,10 +278,9 @@ TEST_F(MainDataCommands, AfterTheDataFolderMovesSaveAllWritesIntoTheNewOne) {
     ASSERT_EQ(w().environment().dataFolder, hotsync / "");
     EXPECT_EQ(w().backupFolderText(), (hotsync / "Backup" / "").string());
     type("txtName", QStringLiteral("Smith edited"));
-    click("cmdNewSave");
     prompts.messages.clear();
     prompts.answer(Answer::No); // the preferences file there is not ours: keep it
-    trigger("mnuSaveAll");
+    click("cmdNewSave");        // the saved record goes to the files at once
 
     ASSERT_EQ(prompts.messages.size(), 1u) << "only the file the program never had is asked about";
     EXPECT_EQ(prompts.messages[0].title, "Data File Changed");

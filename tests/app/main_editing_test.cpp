@@ -190,14 +190,13 @@ TEST_F(MainEditing, TabRunsThroughTheFieldsThenTheListAndButtonsAndBack) {
     startWith({{"0x00A10001", "0x0000", "Smith", {{"Length", "30.00"}}}});
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
-    // Save and Cancel are hidden outside an edit and Amortize is not yet enabled, so the tab passes them
-    // by.
+    // Save and Cancel are hidden outside an edit, so the tab passes them by.
     const char* order[] = {"txtName",       "txtPrice",   "cmdPriceCalc",  "txtDown",        "cboDown",
                            "cmdDownCalc",   "txtPrin",    "txtAPR",        "cboAPR",         "cmdAPRCalc",
                            "txtLength",     "cboLength",  "cmdLengthCalc", "chkIntOnly",     "txtPmt",
                            "cboPmt",        "cmdPmtCalc", "txtBalloon",    "cmdBalloonCalc", "dtDate0",
                            "cmdAdditional", "txtNote",    "lstAll",        "cmdNew",         "cmdDupe",
-                           "cmdDelete",     "txtName"};
+                           "cmdDelete",     "cmdAmort",   "txtName"};
     auto within = [this](const char* name) {
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == find(name) || find(name)->isAncestorOf(focus));
@@ -286,6 +285,19 @@ TEST_F(MainEditing, DuplicateKeepsTheSelectionsAndAddsCopyToTheName) {
     EXPECT_NE(lines[1].find("\"(months)\""), std::string::npos);
     EXPECT_NE(lines[1].find("\"(weekly)\""), std::string::npos);
     EXPECT_NE(lines[1].find("\"CAN\""), std::string::npos);
+}
+
+// A long name is shortened so that " - Copy" fits the 50-character field and the copy saves.
+TEST_F(MainEditing, DuplicatingALongNameShortensItToFitTheSuffix) {
+    const std::string name(48, 'L');
+    startWith({{"0x00A10001", "0x0000", name}});
+    click("cmdDupe");
+    EXPECT_EQ(text("txtName"), QString::fromStdString(std::string(43, 'L') + " - Copy"));
+    prompts.messages.clear();
+    click("cmdNewSave");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().front();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(saveAll().size(), 2u);
 }
 
 TEST_F(MainEditing, DeleteOneOrSeveral) {

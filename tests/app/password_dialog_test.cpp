@@ -199,6 +199,31 @@ TEST_F(SetPasswordTest, MismatchedNewEntriesStoreNothing) {
     EXPECT_EQ(stored, "");
 }
 
+// A password the preferences file could not give back as typed would lock the user out at the next
+// start: it is refused, and nothing is stored.
+TEST_F(SetPasswordTest, APasswordTheFileCannotHoldIsRefused) {
+    for (const char16_t* typed : {u"a\",\"b", u"ab\",", u"\u0414\u043e\u043c"}) {
+        SCOPED_TRACE(QString::fromUtf16(typed).toStdString());
+        auto table = prefsTable();
+        prompts.messages.clear();
+        const QString text = QString::fromUtf16(typed);
+        dialog = std::make_unique<SetPasswordDialog>(table, stored, prompts);
+        dialog->show();
+        // Pasted: the test's key presses carry Latin-1 characters only.
+        child<QLineEdit>(dialog.get(), "txtNewPW_0")->setText(text);
+        child<QLineEdit>(dialog.get(), "txtNewPW_1")->setText(text);
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdPasswordOK"), Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(),
+                  std::vector<std::string>{"A password cannot contain \",\", end with \", or use characters "
+                                           "other than those of Western European languages. Please choose "
+                                           "another."});
+        EXPECT_EQ(table.storedRecordCount(), 0u);
+        EXPECT_EQ(stored, "");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(entry("txtNewPW_0"), QString());
+    }
+}
+
 TEST_F(SetPasswordTest, TheRightCurrentPasswordAndEmptyEntriesClearTheLock) {
     auto table = prefsTable("0x00B20003,0x0000,\"password\",\"Sesame\",\"\",\"\",0,0,0\r\n");
     stored = "Sesame";

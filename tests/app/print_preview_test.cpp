@@ -234,6 +234,19 @@ TEST_F(PrintPreviewTest, TheZoomItemsSetTheModeOrThePercentage) {
     EXPECT_EQ(fullyShown(*preview), 1);
 }
 
+TEST_F(PrintPreviewTest, ScrollingThePageAreaMovesTheIndicatorAndTheScrollBar) {
+    auto preview = open();
+    QWidget* p = preview.get();
+    auto* view = preview->pageArea().findChild<QGraphicsView*>();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(page(p), QStringLiteral("5 of 5"));
+    EXPECT_EQ(child<QScrollBar>(p, "scrlPage")->value(), 5);
+    press(p, "cmdPrevious");
+    EXPECT_EQ(page(p), QStringLiteral("4 of 5"));
+    EXPECT_EQ(preview->pageArea().currentPage(), 4);
+}
+
 TEST_F(PrintPreviewTest, PageSetupAndPrinterSetupRebuildTheReport) {
     auto preview = open();
     QWidget* p = preview.get();

@@ -1,11 +1,14 @@
 // File > Print... from the options to the preview, and the amortization report's preview: which
 // report is built, of which records, in which order.
+#include "app/amort_dialog.h"
+#include "app/amort_report_source.h"
 #include "app/print_preview.h"
 #include "app/report_printing.h"
 #include "common/qt_app.h"
 #include "common/scripted_prompts.h"
 #include "common/temp_dir.h"
 #include "exchange/field_catalogue.h"
+#include "prefs_fixture.h"
 #include "report/report_fixture.h"
 #include "support/error_report.h"
 #include "support/ini_file.h"
@@ -17,6 +20,8 @@
 
 namespace {
 
+using namespace rova;
+using rova::app::AmortDialog;
 using rova::app::PrintPreview;
 using rova::report::ReportDocument;
 namespace ini = rova::support::ini;
@@ -123,18 +128,50 @@ TEST_F(ReportPrintingTest, TheListReportOfAllRecordsHasTheChosenColumnsAsStored)
     EXPECT_EQ(owners_[0], QStringLiteral("frmPrintCols")) << "the chooser stays open behind the preview";
 }
 
-TEST_F(ReportPrintingTest, TheAmortizationReportNeedsNoDialog) {
-    rova::report::AmortReport amort;
-    amort.price = "250000.00";
-    amort.dateStyle = "M.YY";
-    amort.columns = {"Prin", "Int", "Tot Prin", "Tot Int"};
-    amort.grid = {{"Pmt #", "Date", "Prin", "Int", "Tot Prin", "Tot Int"}, {"1", "1.27", "1", "2", "1", "2"}};
-    answerWindows({"cmdCancel"});
-    printing.printAmortization(nullptr, amort);
+TEST_F(ReportPrintingTest, TheAmortizationWindowsPrintPreviewsWhatItShowsWithoutTheDialogs) {
+    using namespace std::chrono;
+    calc::LoanFields fields;
+    fields.price = "200000";
+    fields.down = "0";
+    fields.rate = "6";
+    fields.length = "30";
+    fields.payment = "1199.10";
+    fields.startDate = 2010y / July / 14d;
+    calc::LoanTerms terms;
+    calc::LoanEngine engine(fields, terms);
+    store::CdbTable prefs = test::prefsTable();
+    const AmortDialog::Services services{
+        prompts, reporter, prefs, &iniFile, 2026y / December / 12d, nullptr, printing.amortizationPrint()};
+    rova::report::AmortReport shownInWindow;
+    test::whenModalOpens([&](QWidget* window) {
+        auto* amort = qobject_cast<AmortDialog*>(window);
+        ASSERT_NE(amort, nullptr);
+        shownInWindow = app::amortReportOf(*amort);
+        answerWindows({"cmdCancel"});
+        QTest::mouseClick(amort->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+        EXPECT_TRUE(amort->isVisible()) << "the amortization window stays open after the preview";
+        amort->accept();
+    });
+    AmortDialog::open(nullptr, services, [&](const auto& work) { work(engine); });
+
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].at(0), "Tallyrate Amortization Report");
-    EXPECT_TRUE(contains(shown_[0], "Sales Price: 250000.00"));
-    EXPECT_TRUE(contains(shown_[0], "1|1.27|1|2|1|2|"));
+    const auto& lines = shown_[0];
+    EXPECT_EQ(lines.at(0), "Tallyrate Amortization Report");
+    EXPECT_EQ(shownInWindow.price, "200000.00");
+    EXPECT_TRUE(contains(lines, "Sales Price: 200000.00"));
+    EXPECT_TRUE(contains(lines, "Total Payment (PITI): " + shownInWindow.paymentTotal));
+    EXPECT_EQ(shownInWindow.grid.size(), 361u) << "the heading row and 360 payments";
+    auto joined = [](const std::vector<std::string>& row) {
+        std::string text;
+        for (const std::string& cell : row)
+            text += cell + "|";
+        return text;
+    };
+    const std::string heading = joined(shownInWindow.grid.front());
+    EXPECT_EQ(heading.rfind("Pmt #", 0), 0u);
+    EXPECT_EQ(lines.at(lines.size() - 361), heading) << "the grid's heading row is the first body row";
+    EXPECT_EQ(lines.back(), joined(shownInWindow.grid.back()));
+    EXPECT_EQ(owners_[0], QStringLiteral("frmAmort"));
     EXPECT_EQ(printing.settings().printRange, 4);
     EXPECT_EQ(printing.settings().reportFormat, 4);
 }

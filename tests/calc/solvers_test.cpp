@@ -533,6 +533,8 @@ TEST(Solvers, NoFiniteOrSensibleResultShowsAMessageAndLeavesTheField) {
              f.balloon = "300000";
          },
          &LoanFields::length, "30", msg::kNoResult},
+        {"length: a payment so large the length rounds to nothing", Unknown::Length,
+         [](LoanFields& f) { f.payment = "1e20"; }, &LoanFields::length, "30", msg::kNoResult},
         {"payment: escrow overflows", Unknown::Payment,
          [](LoanFields& f) {
              f.tax = "1e308";

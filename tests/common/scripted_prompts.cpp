@@ -6,6 +6,8 @@ namespace rova::test {
 
 Answer ScriptedPrompts::message(const Message& message) {
     messages.push_back(message);
+    if (whileShown)
+        whileShown(message);
     if (message.buttons == Buttons::Ok) {
         if (!answers.empty() && answers.front() == Answer::Ok)
             answers.pop_front();

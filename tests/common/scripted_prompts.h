@@ -5,6 +5,7 @@
 #include "support/prompts.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace rova::test {
@@ -30,6 +31,9 @@ public:
     std::vector<std::string> folderPrompts;
     std::deque<Answer> answers;
     std::deque<std::optional<std::filesystem::path>> paths;
+    // Called with each message as it is shown, before it is answered: what the program does while a
+    // question is open.
+    std::function<void(const Message&)> whileShown;
 
 private:
     std::optional<std::filesystem::path> nextPath(const char* what);

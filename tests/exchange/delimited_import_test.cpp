@@ -202,6 +202,21 @@ TEST(DelimitedImport, ARecordThatCannotBeStoredIsLeftOutAndTheImportGoesOn) {
     EXPECT_EQ(rows(t, {"Name", "Price"}), (std::vector<std::string>{"A|1", "C|2"}));
 }
 
+// A name the data file could not give back (it holds "," or ends in ",) is left out with the reason,
+// never stored cut.
+TEST(DelimitedImport, AValueTheDataFileCannotHoldIsLeftOutWithItsReason) {
+    store::CdbTable t = loanTable();
+    const auto outcome = importRecords(t, FieldCatalogue(), "A,1\r\n\"B\"\",\"\"x\",2\r\n\"C\"\",\",3\r\n",
+                                       {{"Name", "Sales Price"}, ",", false});
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.imported, 1u);
+    ASSERT_EQ(outcome.failedRecords.size(), 2u);
+    EXPECT_EQ(outcome.failedRecords[0].line, 2u);
+    EXPECT_NE(outcome.failedRecords[0].failure.description.find("cannot contain \",\""), std::string::npos);
+    EXPECT_EQ(outcome.failedRecords[1].line, 3u);
+    EXPECT_EQ(rows(t, {"Name", "Price"}), (std::vector<std::string>{"A|1"}));
+}
+
 TEST(DelimitedImport, ImportsAFileFromDisk) {
     const FieldCatalogue catalogue;
     TempDir dir;

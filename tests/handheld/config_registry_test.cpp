@@ -107,6 +107,25 @@ TEST_F(ConfigRegistryTest, FirstRunInAFreshHomeThenANormalStart) {
     EXPECT_EQ(again.installType, "Win");
 }
 
+// A documents folder named outside Windows-1252 (a Russian desktop's "Документы") is kept as it is in
+// the settings and the INI file: the next start finds its data and is no first run.
+TEST_F(ConfigRegistryTest, ADocumentsFolderInCyrillicIsFoundAgainAtTheNextStart) {
+    env.documentsFolder = dir / "home" / fs::path(u8"\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+    const fs::path data = env.documentsFolder / "Tallyrate" / "";
+    const ConfigValues first = configure();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(first.dataFolder, data);
+    EXPECT_TRUE(fs::exists(data / "TallyrateDB.cdb"));
+    EXPECT_EQ(first.backupFolder, data / "Backup" / "");
+
+    const ConfigValues again = restart();
+    EXPECT_TRUE(prompts.messages.empty()) << "one first run";
+    EXPECT_EQ(again.dataFolder, data);
+    EXPECT_EQ(again.backupFolder, data / "Backup" / "");
+    for (const auto& entry : fs::directory_iterator(dir / "home"))
+        EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << "no folder named with ?";
+}
+
 TEST_F(ConfigRegistryTest, FirstRunCopiesTheSampleFilesAnInstallerLeftBesideTheProgram) {
     installMachine("Win", "7/14/2010 2:05:00 PM");
     const fs::path program = env.programFolder;
@@ -272,6 +291,42 @@ TEST_F(InstallTypeChangeTest, AnsweredNoKeepsTheTypeAndRecordsTheMachinesDate) {
 
     restart();
     EXPECT_TRUE(prompts.messages.empty()) << "not asked again until the next installation";
+}
+
+// The first run of every Palm install left the shipped empty tables in the documents folder: they do
+// not count, the handheld folder's data replace them. Where both folders hold records the user is
+// asked, the handheld folder's data being the default.
+TEST_F(InstallTypeChangeTest, EmptyTablesInTheNewFolderAreReplacedAndRealOnesAskedAbout) {
+    const fs::path data = documentsData();
+    makeDataFolder(data); // the shipped tables: no records
+    writeFile(palmFolder / "TallyratePrefs.cdb", "the handheld's preferences");
+    writeFile(data / "Extra.cdb", "extra records of the documents folder");
+    for (const Answer keepHandheld : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(keepHandheld == Answer::Yes ? "keep the handheld's" : "keep the documents folder's");
+        if (keepHandheld == Answer::No) {
+            setUser("data_path", text(palmFolder));
+            setUser("install_type", "Palm");
+            setUser("install_date", "1/1/2009");
+            writeFile(data / "Extra.cdb", "extra records of the documents folder");
+            env.dataFolder.clear();
+            env.installType.clear();
+        }
+        prompts.messages.clear();
+        prompts.answer(Answer::Yes);  // convert
+        prompts.answer(keepHandheld); // both folders hold Extra.cdb
+        prompts.answer(Answer::Cancel);
+        const ConfigValues values = configure();
+        EXPECT_EQ(values.dataFolder, data);
+        EXPECT_EQ(readFile(data / "TallyrateDB.cdb"), "the user's loans");
+        EXPECT_EQ(readFile(data / "TallyratePrefs.cdb"), "the handheld's preferences");
+        EXPECT_EQ(readFile(data / "Extra.cdb"),
+                  keepHandheld == Answer::Yes ? "extra" : "extra records of the documents folder");
+        ASSERT_GE(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].title, "Tallyrate - Data in Both Folders");
+        EXPECT_NE(prompts.messages[1].text.find("   Extra.cdb"), std::string::npos);
+        EXPECT_EQ(prompts.messages[1].text.find("TallyrateDB.cdb"), std::string::npos)
+            << "an empty table is not asked about";
+    }
 }
 
 TEST_F(InstallTypeChangeTest, AnsweredYesMovesTheDataOutOfThePalmFolderAndSetsUpTheNewType) {

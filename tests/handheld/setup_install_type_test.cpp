@@ -139,6 +139,7 @@ TEST_F(SetupInstallTypeTest, PalmRegistersTheConduitInstallsAndMovesTheDataToThe
 
 TEST_F(SetupInstallTypeTest, PalmLogAtTheSystemRootIsCopiedIn) {
     const fs::path hotsync = dir / "HotSync" / "";
+    fs::create_directories(hotsync); // the HotSync user's folder the log names exists
     writePalmFiles();
     writeFile(env.systemRoot / "CASLcopy.log", "UserPath: " + text(hotsync) + "\r\n");
 
@@ -175,6 +176,42 @@ TEST_F(SetupInstallTypeTest, PalmLogNamingTheDataFolderChangesNothing) {
     ASSERT_TRUE(setup("Palm"));
     EXPECT_EQ(env.dataFolder, documentsData());
     EXPECT_EQ(user("data_path"), "<none>") << "no registry value is written";
+}
+
+// A user folder the log names that is relative (it would be taken from whatever the current folder
+// is) or that does not exist is no data folder: the data stays where it is, and the log says why.
+TEST_F(SetupInstallTypeTest, PalmLogNamingARelativeOrMissingFolderIsNotTaken) {
+    for (const std::string& named :
+         {std::string("Palm/Jones/Tallyrate"), text(dir / "no" / "such" / "folder")}) {
+        SCOPED_TRACE(named);
+        writePalmFiles(writesUserPath(named));
+        ASSERT_TRUE(setup("Palm"));
+        EXPECT_EQ(env.dataFolder, documentsData());
+        EXPECT_EQ(user("data_path"), "<none>");
+        EXPECT_TRUE(contains(logLines(documentsData()), "UserPath is not an existing folder: " + named));
+        fs::remove(documentsData() / "CASLcopy.log");
+    }
+}
+
+// A move into the HotSync user's folder that fails part-way leaves the data folder where the data is:
+// data_path is not switched, and the report says where the data stays.
+TEST_F(SetupInstallTypeTest, PalmMoveThatFailsKeepsTheOldDataFolder) {
+    const fs::path data = documentsData();
+    const fs::path hotsync = dir / "Palm" / "Jones A" / "Tallyrate";
+    fs::create_directories(hotsync);
+    writeFile(hotsync / "graphics", "a file where the move needs a folder");
+    fs::create_directories(data / "graphics");
+    writeFile(data / "graphics" / "logo.bmp", "logo");
+    writeFile(data / "TallyrateDB.cdb", "the user's loans");
+    writePalmFiles(writesUserPath(text(hotsync)));
+
+    EXPECT_FALSE(setup("Palm"));
+    EXPECT_EQ(env.dataFolder, data);
+    EXPECT_EQ(user("data_path"), "<none>");
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_NE(prompts.messages.back().text.find("The data stays in " + text(data)), std::string::npos)
+        << prompts.messages.back().text;
+    EXPECT_EQ(readFile(data / "TallyrateDB.cdb"), "the user's loans");
 }
 
 TEST_F(SetupInstallTypeTest, AMissingSourceFileEndsTheSetUpWithItsReport) {

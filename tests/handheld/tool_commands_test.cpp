@@ -4,6 +4,7 @@
 #include "handheld/install_types.h"
 #include "handheld/program_folder.h"
 #include "handheld/tool_commands.h"
+#include "platform/shell_helpers.h"
 #include "store/loan_table.h"
 #include "store/prefs_table.h"
 
@@ -44,6 +45,28 @@ TEST(ToolCommands, CommandLinesOfTheFiveTools) {
               "-TransferAll");
     EXPECT_EQ(transferCommand("/opt/Corvane Tallyrate/", "/data/"),
               "\"/opt/Corvane Tallyrate/CASLcdi2ppc.exe\" -DbFile \"/data/*.cdb\" -CreatorID TRZQ");
+}
+
+// Every argument the program quotes comes back whole through the Windows splitting: quotes,
+// backslashes before a quote or at the end, blanks, a drive root.
+TEST(ToolCommands, QuotedArgumentsSplitBackWhole) {
+    const std::string cases[] = {
+        "My \"Q\" Docs", "C:\\", "C:\\My Docs\\", "\\\\server\\share\\", "a\\\"b",         "trailing\\\\", "",
+        "  blank  ",     "\"",   "\\\"",          "tab\there",           "\xc9t\xe9 \"x\""};
+    for (const std::string& text : cases) {
+        const auto words = rova::platform::splitCommandLine("tool.exe " + quoteArgument(text) + " -Next");
+        ASSERT_EQ(words.size(), 3u) << text;
+        EXPECT_EQ(words[1], text);
+        EXPECT_EQ(words[2], "-Next");
+    }
+    EXPECT_EQ(quoteArgument("C:\\"), "\"C:\\\\\"");
+    EXPECT_EQ(quoteArgument("My \"Q\" Docs"), "\"My \\\"Q\\\" Docs\"");
+
+    // A data folder with a quote in its name reaches the tool whole.
+    const auto words =
+        rova::platform::splitCommandLine(retrieveCommand("/opt/tallyrate/", "/data/My \"Q\" Docs\\"));
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[2], "/data/My \"Q\" Docs\\");
 }
 
 TEST(ToolCommands, InstallTypeDescriptions) {

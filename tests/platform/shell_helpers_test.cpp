@@ -179,7 +179,13 @@ TEST_F(RunAndWaitTest, AProgramThatCannotStartIsNotStartedAndNothingIsShown) {
 TEST(fileExists, FilesAndFoldersYesBadPathsNo) {
     TempDir dir;
     writeFile(dir / "a.txt", "x");
-    writeFile(dir / "star*name", "x"); // a legal name here, but a wildcard to the directory search
+    writeFile(dir / "star*name", "x"); // a legal name here, a wildcard to the Windows directory search
+    fs::create_directory(dir / "what?");
+#ifdef _WIN32
+    const bool wildcardNames = false;
+#else
+    const bool wildcardNames = true;
+#endif
     fs::create_directory(dir / "sub");
     const std::string longName(300, 'n');
     const std::string nul("a\0b", 3);
@@ -201,7 +207,8 @@ TEST(fileExists, FilesAndFoldersYesBadPathsNo) {
         {dir / "*", false},
         {dir / "*.txt", false},
         {dir / "a.tx?", false},
-        {dir / "star*name", false},
+        {dir / "star*name", wildcardNames},
+        {dir / "what?" / "", wildcardNames},
         {dir / longName, false},
         {fs::path(std::string(5000, 'a')), false},
     };

@@ -148,6 +148,9 @@ TEST(LoanTable, ACarriageReturnInAValueNeverSplitsTheRecord) {
     EXPECT_EQ(back.value("PMI"), "1");
 }
 
+// A REC_ID or STATUS longer than its field is no identity the handheld gave: it is left empty. A
+// value longer than its field (a name, a note another program wrote) is kept as it was read, so that
+// saving the file again does not lose it.
 TEST(LoanTable, BadLinesLeaveOnlyTheFieldsThatCannotBeCutEmpty) {
     const std::string bigNote(1001, 'x');
     const std::string bytes =
@@ -168,15 +171,15 @@ TEST(LoanTable, BadLinesLeaveOnlyTheFieldsThatCannotBeCutEmpty) {
     struct Expect {
         const char* id;
         const char* status;
-        std::string key, name, price, points;
+        std::string key, name, price, points, note = {};
     };
     const Expect expected[] = {
         {"0x00000001", "0x0000", "a", "A", "1", ""},
         {"0x00000002", "", "B", "", "", ""}, // STATUS takes up to the next comma-quote: fields shift
         {"0x00000003", "0x0000", "c", "C", "", ""},
-        {"0x00000004", "0x0000", "d", "D", "4", "1"},
+        {"0x00000004", "0x0000", "d", "D", "4", "1", bigNote},
         {"", "", "", "", "", ""},
-        {"0x00000006", "0x0000", "e", "", "6", ""},
+        {"0x00000006", "0x0000", "e", std::string(51, 'E'), "6", ""},
         {"", "", "f", "F", "", ""},
     };
     std::size_t i = 0;
@@ -188,7 +191,7 @@ TEST(LoanTable, BadLinesLeaveOnlyTheFieldsThatCannotBeCutEmpty) {
         EXPECT_EQ(t.value("Name"), e.name) << i;
         EXPECT_EQ(t.value("Price"), e.price) << i;
         EXPECT_EQ(t.value("Points"), e.points) << i;
-        EXPECT_EQ(t.value("Note"), "") << i;
+        EXPECT_EQ(t.value("Note"), e.note) << i;
     }
 }
 

@@ -225,6 +225,23 @@ TEST(UniqueKey, CountsOnFromTheLastAttemptOverEveryRecord) {
     EXPECT_EQ(t.filter(), kRecordFilter);
 }
 
+// A copy's name fits the Name field, so that saving the copy never fails on its length.
+TEST(CopyName, ShortensTheNameSoThatTheSuffixFits) {
+    EXPECT_EQ(copyName("Smith", 50), "Smith - Copy");
+    EXPECT_EQ(copyName(std::string(43, 'a'), 50), std::string(43, 'a') + " - Copy");
+    EXPECT_EQ(copyName(std::string(44, 'a'), 50), std::string(43, 'a') + " - Copy");
+    EXPECT_EQ(copyName(std::string(50, 'a'), 50), std::string(43, 'a') + " - Copy");
+    EXPECT_EQ(copyName("Smith"), "Smith - Copy");
+
+    CdbTable t = makeLoanTable(catalogue());
+    LoanRecord record;
+    record.name = std::string(50, 'N');
+    RecordEdit copy{copyOf(record, 50), EditMode::Adding, ""};
+    const auto saved = saveRecordEdit(t, copy);
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_EQ(t.value("Name"), std::string(43, 'N') + " - Copy");
+}
+
 TEST(DeleteRecords, RetiresEveryShownRecordWithAGivenKeyAndPassesOverTheRest) {
     CdbTable t = shownTable("0x0008");
     const std::string keys[] = {"jones", "nobody", "smith", "smith"};

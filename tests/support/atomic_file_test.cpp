@@ -31,6 +31,41 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoScratch) {
         << "the replaced file keeps its permissions";
 }
 
+// The files hold a password and the user's finances: a new one is the owner's only, whatever the
+// umask lets through; an existing one keeps the permissions its owner gave it.
+TEST(AtomicFile, NewFilesAreTheOwnersOnlyAndExistingOnesKeepTheirMode) {
+    TempDir dir;
+    const mode_t before = ::umask(0);
+    const bool created = static_cast<bool>(rova::writeFileAtomically(dir / "new.cdb", "x"));
+    writeFile(dir / "shared.ini", "old");
+    fs::permissions(dir / "shared.ini",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const bool replaced = static_cast<bool>(rova::writeFileAtomically(dir / "shared.ini", "new"));
+    ::umask(before);
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(fs::status(dir / "new.cdb").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "shared.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A file its owner made read-only is not replaced, though the folder would allow the rename; the
+// reason says so. The same through a prepared file put in its place.
+TEST(AtomicFile, AReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    const auto target = dir / "data.cdb";
+    writeFile(target, "kept");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const rova::WriteResult written = rova::writeFileAtomically(target, "lost");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error, "Cannot write " + target.string() + ": the file is read-only");
+    writeFile(dir / "prepared", "lost");
+    EXPECT_FALSE(rova::defaultFileWriter().replace(dir / "prepared", target));
+    EXPECT_EQ(readFile(target), "kept");
+    EXPECT_EQ(entries(dir.path()), 1u) << "no scratch or prepared file stays";
+}
+
 // Each step of the write failing as the system would fail it: the old file stays whole, nothing is
 // left beside it, and the reason names the file (or, for the scratch file, its folder).
 TEST(AtomicFile, FailureAtAnyStepKeepsTheOldFileAndSaysWhy) {

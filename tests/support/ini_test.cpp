@@ -190,6 +190,32 @@ TEST_F(IniFileTest, FailedWritesSayWhichAndKeepTheOldFile) {
     }
 }
 
+// A full disk fails every key of a group of writes, an unreadable file every read of a start: the
+// user is told once for each run of failures, and again only after a success in between.
+TEST_F(IniFileTest, ARunOfFailuresIsReportedOnce) {
+    writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
+    rova::test::FailingWriter fullDisk(rova::test::FailingWriter::FailAt::Write);
+    IniFile failing(file(), prompts, fullDisk);
+    for (const IniSetting& setting : {ini::kLeft, ini::kTop, ini::kWidth, ini::kHeight})
+        EXPECT_EQ(failing.writeIni(setting, "100"), 0);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"An error occurred while writing to the ini file."});
+    EXPECT_EQ(failing.writeIni(ini::kPrintRange, "1"), 1) << "unchanged: nothing to write";
+    EXPECT_EQ(failing.writeIni(ini::kPrintRange, "2"), 0);
+    EXPECT_EQ(prompts.texts().size(), 2u) << "a new run after a success";
+
+    prompts.messages.clear();
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ini.readIni(ini::kPrintFormat), "");
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"An error occurred while reading the INI file."});
+    std::filesystem::remove(file());
+    EXPECT_EQ(ini.readIni(ini::kPrintFormat), "1");
+    std::filesystem::create_directory(file());
+    EXPECT_EQ(ini.readIni(ini::kPrintFormat), "");
+    EXPECT_EQ(prompts.texts().size(), 2u);
+}
+
 TEST_F(IniFileTest, ReadOnlyFolderFailsTheWrite) {
     writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
     rova::test::FailingWriter readOnlyFolder(rova::test::FailingWriter::FailAt::Create);
@@ -230,8 +256,9 @@ TEST_F(IniFileTest, AFileThatCannotBeOpenedIsReportedAndNeverOverwritten) {
             writeFile(file(), "[Main]\r\nPrintRange=1\r\n");
             ::chmod(file().c_str(), 0200);
         }
-        EXPECT_EQ(ini.readIni(ini::kPrintRange), "");
-        EXPECT_EQ(ini.writeIni(ini::kPrintRange, "0"), 0);
+        IniFile fresh(file(), prompts); // each case its own run of failures
+        EXPECT_EQ(fresh.readIni(ini::kPrintRange), "");
+        EXPECT_EQ(fresh.writeIni(ini::kPrintRange, "0"), 0);
         EXPECT_EQ(prompts.texts(),
                   (std::vector<std::string>{"An error occurred while reading the INI file.",
                                             "An error occurred while writing to the INI file."}));

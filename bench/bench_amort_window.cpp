@@ -1,0 +1,96 @@
+// The amortization window with a 30-year weekly loan (1,560 rows): "BuildAndShow" is a list change as
+// the user makes it, the schedule rebuilt into the grid's model and the grid painted (budget: 16 ms);
+// "ExportBytes" is the export file's text made from the grid's cells. Runs offscreen.
+#include "app/amort_dialog.h"
+#include "exchange/amort_export.h"
+#include "store/prefs_table.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace rova;
+using namespace std::chrono;
+
+QApplication& application() {
+    static int argc = 1;
+    static char arg0[] = "bench_amort_window";
+    static char* argv[] = {arg0, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class SilentPrompts : public Prompts {
+public:
+    Answer message(const Message&) override { return Answer::Ok; }
+    std::optional<std::filesystem::path> openFile(const FileChoice&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> saveFile(const FileChoice&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> chooseFolder(const std::string&,
+                                                      const std::filesystem::path&) override {
+        return std::nullopt;
+    }
+};
+
+// 250,000 at 6.5 % over 30 years, paid weekly from 07/14/2010: the readers' work done as the window's
+// opening does it.
+struct WeeklyLoan {
+    calc::LoanFields fields;
+    calc::LoanTerms terms;
+    WeeklyLoan() {
+        fields.price = "250000";
+        fields.rate = "6.5";
+        fields.length = "30";
+        fields.paymentFrequency = "weekly";
+        fields.payment = "364.87";
+        fields.startDate = 2010y / July / 14d;
+        calc::LoanEngine engine(fields, terms);
+        if (!engine.readAmortizationTerms())
+            std::abort();
+        engine.computeLoanAmount();
+    }
+};
+
+void BuildAndShow(benchmark::State& state) {
+    application();
+    SilentPrompts prompts;
+    Environment env;
+    support::ErrorReporter reporter(env, prompts);
+    store::CdbTable prefs = store::makePrefsTable();
+    WeeklyLoan loan;
+    app::AmortDialog dialog({prompts, reporter, prefs, nullptr, 2026y / December / 12d});
+    dialog.chooseLists(loan.fields.paymentFrequency);
+    dialog.setLoan(loan.fields, loan.terms);
+    dialog.buildTable();
+    dialog.resize(900, 700);
+    dialog.show();
+    QApplication::processEvents();
+    auto* grid = dialog.findChild<QTableView*>(QStringLiteral("gridAmort"));
+    auto* column = dialog.findChild<QComboBox*>(QStringLiteral("cboAmort_3"));
+    int item = 0;
+    for (auto _ : state) {
+        column->setCurrentIndex(item = (item + 1) % column->count()); // rebuilds the table
+        grid->viewport()->repaint();
+        if (grid->model()->rowCount() != 1560)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * 1560);
+}
+BENCHMARK(BuildAndShow)->Unit(benchmark::kMillisecond);
+
+void ExportBytes(benchmark::State& state) {
+    WeeklyLoan loan;
+    calc::AmortInputs in;
+    in.startDate = loan.fields.startDate;
+    in.dateStyle = "M.D.YY";
+    in.columns = {"Prin", "Int", "Tot Int", "End Bal"};
+    const calc::AmortCells cells = calc::amortCells(loan.terms, in);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exchange::amortExportBytes(cells, ","));
+}
+BENCHMARK(ExportBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
