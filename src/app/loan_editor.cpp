@@ -2,6 +2,8 @@
 
 #include "app/additional_inputs_dialog.h"
 #include "app/loan_form.h"
+#include "calc/additional_costs.h"
+#include "calc/format.h"
 #include "calc/units.h"
 #include "exchange/field_catalogue.h"
 #include "platform/qt_text.h"
@@ -9,6 +11,7 @@
 #include "ui_loan_form.h"
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -29,6 +32,49 @@ void selectEntry(QComboBox* combo, std::optional<std::string_view> entry) {
 
 bool isPercent(const QString& type) {
     return type == QStringLiteral("%");
+}
+
+// A length the engine reads as 0 (blank included): the loan is interest only.
+bool lengthReadsZero(const QString& length) {
+    return calc::fieldValue(fromQString(length)) == 0;
+}
+
+// Reads what the escrow part of each payment rests on (price, down, tax, insurance, PMI, payments
+// per year) into the engine's terms; false when a reader refused.
+bool readEscrow(calc::LoanEngine& engine) {
+    bool read = engine.readPrice().ok();
+    read = engine.readDown().ok() && read;
+    engine.computeLoanAmount();
+    for (auto reader :
+         {&calc::LoanEngine::readTax, &calc::LoanEngine::readInsurance, &calc::LoanEngine::readPmi})
+        read = (engine.*reader)().ok() && read;
+    engine.readFrequency();
+    return read;
+}
+
+// The principal-and-interest part of the payment the fields hold, and the escrow part; nothing when a
+// reader refuses or the payment holds no figure.
+struct PaymentParts {
+    double principalAndInterest;
+    double escrow;
+};
+std::optional<PaymentParts> paymentParts(calc::LoanFields fields) {
+    if (calc::fieldValue(fields.payment) <= 0)
+        return std::nullopt;
+    calc::LoanTerms terms;
+    calc::LoanEngine engine(fields, terms);
+    if (!readEscrow(engine) || !engine.readPayment())
+        return std::nullopt;
+    return PaymentParts{terms.payment, calc::escrowPerPayment(terms)};
+}
+
+// The escrow part of each payment the fields give; nothing when a reader refuses.
+std::optional<double> escrowPart(calc::LoanFields fields) {
+    calc::LoanTerms terms;
+    calc::LoanEngine engine(fields, terms);
+    if (!readEscrow(engine))
+        return std::nullopt;
+    return calc::escrowPerPayment(terms);
 }
 
 } // namespace
@@ -58,6 +104,12 @@ void LoanEditor::connectFields() {
             fieldChanged(edit->text(), session_.saved().*saved);
         });
     }
+    // The interest-only box follows the length: a length that reads more than 0 clears it.
+    connect(ui.txtLength, &QLineEdit::textChanged, this, [this, &ui] {
+        if (ui.chkIntOnly->isChecked() && !lengthReadsZero(ui.txtLength->text()))
+            showInterestOnly(false);
+    });
+    connect(&form_, &LoanForm::charactersRefused, this, &LoanEditor::notice);
     connect(ui.txtAPR, &QLineEdit::textChanged, this, [this, &ui] {
         if (!ui.txtAPR->text().isEmpty())
             startEditIfReady();
@@ -145,6 +197,25 @@ void LoanEditor::showRecord(const store::CdbTable& loans) {
         setAdditionalText(&AdditionalInputs::pmiType, split->type);
         setAdditionalText(&AdditionalInputs::pmi, split->amount);
     }
+    followLength();
+}
+
+void LoanEditor::showNewUnits() {
+    Ui::LoanForm& ui = form_.widgets();
+    selectEntry(ui.cboDown, calc::AmountType::Dollars);
+    selectEntry(ui.cboAPR, calc::RateConvention::US);
+    selectEntry(ui.cboLength, calc::LengthUnit::Years);
+    selectEntry(ui.cboPmt, calc::PaymentFrequency::Monthly);
+}
+
+void LoanEditor::showInterestOnly(bool on) {
+    Ui::LoanForm& ui = form_.widgets();
+    ui.chkIntOnly->setChecked(on);
+    ui.cmdLengthCalc->setVisible(!on);
+}
+
+void LoanEditor::followLength() {
+    showInterestOnly(lengthReadsZero(form_.widgets().txtLength->text()));
 }
 
 void LoanEditor::clear() {
@@ -159,8 +230,10 @@ void LoanEditor::clear() {
         setAdditional(field, QString());
     ui.txtNote->setStoredText(QString());
     ui.dtDate0->clear();
-    for (QComboBox* combo : {ui.cboDown, ui.cboAPR, ui.cboLength, ui.cboPmt})
-        combo->setCurrentIndex(0);
+    // An empty form shows the units a new record starts with, so that figures typed into it mean
+    // what a new record's would; nothing is read yet, so the length may still be solved.
+    showNewUnits();
+    showInterestOnly(false);
     session_.setIdentity(RecordIdentity{});
 }
 
@@ -187,10 +260,6 @@ void LoanEditor::prepareNew(bool copy) {
     }
     clear();
     rememberShown();
-    ui.cboDown->setCurrentIndex(0);
-    ui.cboAPR->setCurrentIndex(1);
-    ui.cboLength->setCurrentIndex(2);
-    ui.cboPmt->setCurrentIndex(3);
 }
 
 store::LoanRecord LoanEditor::record() const {
@@ -226,6 +295,8 @@ void LoanEditor::solve(calc::Unknown unknown) {
             for (const calc::Refusal& refusal : solved.error().refusals)
                 prompts_.inform(refusal.text);
     });
+    // A length solved (or read) as 0 is an interest-only loan; any other length is not.
+    followLength();
 }
 
 void LoanEditor::updateLoanAmount() {
@@ -254,15 +325,17 @@ void LoanEditor::onDownTypeChanged() {
 
 void LoanEditor::onInterestOnlyClicked() {
     Ui::LoanForm& ui = form_.widgets();
-    withEngine([this, &ui] { engine_.setInterestOnly(ui.chkIntOnly->isChecked()); });
-    ui.cmdLengthCalc->setVisible(!ui.chkIntOnly->isChecked());
+    const bool checked = ui.chkIntOnly->isChecked();
+    withEngine([this, checked] { engine_.setInterestOnly(checked); });
+    showInterestOnly(checked);
 }
 
 void LoanEditor::onAdditionalClicked() {
-    const std::optional<calc::LoanFields> edited =
-        AdditionalInputsDialog::edit(form_.loanFields(additional_), form_.window());
+    const calc::LoanFields before = form_.loanFields(additional_);
+    const std::optional<calc::LoanFields> edited = AdditionalInputsDialog::edit(before, form_.window());
     if (!edited)
         return;
+    keepPrincipalAndInterest(before, *edited);
     using A = AdditionalInputs;
     const std::pair<QString A::*, const std::string*> texts[] = {
         {&A::tax, &edited->tax},
@@ -298,6 +371,29 @@ void LoanEditor::onAdditionalClicked() {
         changed = changed || additional_.*field != saved.*savedValue;
     if (changed && session_.ready())
         emit editStarted();
+}
+
+void LoanEditor::keepPrincipalAndInterest(const calc::LoanFields& before, const calc::LoanFields& after) {
+    // The payment field holds principal and interest plus escrow: when the escrow part changes, the
+    // figure is brought up to date, or a later solve would take the old escrow for principal and
+    // interest (and change the rate, say) without a word.
+    const std::optional<PaymentParts> old = paymentParts(before);
+    if (!old)
+        return;
+    const std::optional<double> newEscrow = escrowPart(after);
+    if (!newEscrow)
+        return;
+    const double escrow = *newEscrow;
+    if (std::abs(escrow - old->escrow) < 0.005)
+        return;
+    const QString payment = toQString(calc::formatMoney(old->principalAndInterest + escrow));
+    QLineEdit* const field = form_.widgets().txtPmt;
+    if (field->text() == payment)
+        return;
+    field->setText(payment);
+    emit notice(tr("Payment (PITI) now %1: principal and interest %2 plus the new escrow part %3.")
+                    .arg(payment, toQString(calc::formatMoney(old->principalAndInterest)),
+                         toQString(calc::formatMoney(escrow))));
 }
 
 } // namespace rova::app

@@ -53,6 +53,8 @@ public:
 signals:
     // The user changed a field of the shown record: the window goes into editing.
     void editStarted();
+    // A word for the status bar: what the window changed or refused on its own.
+    void notice(const QString& text);
 
 private:
     void connectFields();
@@ -67,6 +69,15 @@ private:
     void onDownTypeChanged();
     void onInterestOnlyClicked();
     void onAdditionalClicked();
+    // After the additional inputs changed from before to after: a payment figure keeps its principal
+    // and interest and takes the new escrow part.
+    void keepPrincipalAndInterest(const calc::LoanFields& before, const calc::LoanFields& after);
+    // New's units: "$", "US", "years", "monthly".
+    void showNewUnits();
+    // The interest-only box and, opposite to it, the length's "=" button.
+    void showInterestOnly(bool on);
+    // Checks the box exactly when the length reads 0 (blank included).
+    void followLength();
 
     LoanForm& form_;
     Prompts& prompts_;

@@ -1,5 +1,6 @@
 #include "loan_form.h"
 
+#include "app/file_chars.h"
 #include "app/typing_filter.h"
 #include "exchange/field_catalogue.h"
 #include "platform/qt_text.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
+#include <QToolTip>
 #include <array>
 #include <utility>
 
@@ -59,8 +61,19 @@ void LoanForm::setFieldWidths(const exchange::FieldCatalogue& catalogue) {
                 return catalogue.width(row);
         return 0;
     };
-    auto* name = new TypingFilter(ui_->txtName, width("Name"));
+    auto* name =
+        new TypingFilter(ui_->txtName, width("Name"), [](QChar c) { return fileCanHold(c.unicode()); });
     name->setEnterMovesTo(ui_->txtPrice);
+    // A refused character is named beside the box and in the status bar.
+    auto refusal = [this](QWidget* box) {
+        return [this, box](const QString& refused) {
+            const QString notice = refusedCharactersNotice(refused);
+            QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), notice, box);
+            emit charactersRefused(notice);
+        };
+    };
+    name->setRefusalNotice(refusal(ui_->txtName));
+    ui_->txtNote->setRefusalNotice(refusal(ui_->txtNote));
     struct Amount {
         QLineEdit* edit;
         const char* field;

@@ -58,6 +58,8 @@ signals:
     void solveRequested(calc::Unknown unknown);
     void interestOnlyClicked();
     void additionalClicked();
+    // The name or note box left out characters the data file cannot hold; text says which and why.
+    void charactersRefused(const QString& text);
 
 private:
     std::unique_ptr<Ui::LoanForm> ui_;

@@ -9,6 +9,7 @@
 #include "ui_main_window.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <chrono>
 #include <exception>
 
@@ -25,6 +26,8 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
     ui_->setupUi(this);
     editor_ = std::make_unique<LoanEditor>(*ui_->loanForm, prompts_, this);
     connect(editor_.get(), &LoanEditor::editStarted, this, [this] { changeMode(EditMode::Edit); });
+    connect(editor_.get(), &LoanEditor::notice, this,
+            [this](const QString& text) { ui_->StatusBar1->showMessage(text, 15000); });
     browser_ = std::make_unique<RecordBrowser>(
         *ui_->lstAll, loans_, *editor_, prompts_,
         RecordBrowser::Hooks{
@@ -91,7 +94,10 @@ void Main::changeMode(EditMode mode) {
     ui_->cmdNewSave->setVisible(editing);
     ui_->cmdNewCancel->setVisible(editing);
     ui_->cmdNew->setEnabled(!editing);
-    ui_->cmdDelete->setEnabled(!editing);
+    // Copy and Delete work on the record shown: with an empty list there is none.
+    const bool recordShown = browser_->model().count() > 0;
+    ui_->cmdDelete->setEnabled(!editing && recordShown);
+    ui_->cmdDupe->setEnabled(recordShown);
     ui_->lstAll->setEnabled(!editing);
     ui_->mnuEdit->setEnabled(!editing);
     ui_->mnuEdit->menuAction()->setEnabled(!editing);
@@ -99,6 +105,7 @@ void Main::changeMode(EditMode mode) {
     for (QAction* action : {ui_->mnuSelectAll, ui_->mnuAddNew, ui_->mnuCopy, ui_->mnuDupe,
                             ui_->mnuPreferences, ui_->mnuPassword})
         action->setEnabled(!editing);
+    ui_->mnuDupe->setEnabled(!editing && recordShown);
     // Import and export wait for the edit to be saved or cancelled: they refresh the list.
     ui_->mnuImport->setEnabled(!editing);
     ui_->mnuExport->setEnabled(!editing);

@@ -1,5 +1,7 @@
 #include "note_edit.h"
 
+#include "app/file_chars.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -57,7 +59,26 @@ QString NoteEdit::fitting(QString text) const {
     return text;
 }
 
+QString NoteEdit::refuseUnheld(const QString& text) const {
+    const QString refused = charactersFileCannotHold(text);
+    if (refused.isEmpty())
+        return text;
+    if (notice_)
+        notice_(refused);
+    return keepFileCharacters(text);
+}
+
 void NoteEdit::keyPressEvent(QKeyEvent* event) {
+    if (const QString typed = event->text();
+        !typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !charactersFileCannotHold(typed).isEmpty()) {
+        // Typed through the same rules as pasted text: what the file holds, as far as there is room.
+        const QString kept = refuseUnheld(typed);
+        if (!kept.isEmpty())
+            textCursor().insertText(fitting(kept));
+        event->accept();
+        return;
+    }
     if (maxLength_ > 0) {
         const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         QString typed = newLine ? QStringLiteral("\n") : event->text();
@@ -72,11 +93,11 @@ void NoteEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void NoteEdit::insertFromMimeData(const QMimeData* source) {
-    if (maxLength_ <= 0 || !source || !source->hasText()) {
+    if (!source || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QString text = source->text();
+    QString text = refuseUnheld(source->text());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     textCursor().insertText(fitting(text));

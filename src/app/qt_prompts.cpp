@@ -162,10 +162,11 @@ Answer QtPrompts::message(const Message& message) {
         box.setEscapeButton(escape);
     else
         answerRequired.emplace(box);
-    // The first button is the default, as in the system's message boxes.
-    box.setDefaultButton(message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel
-                             ? QMessageBox::Yes
-                             : QMessageBox::Ok);
+    // The first button is the default, as in the system's message boxes, except where Yes destroys data.
+    const bool question = message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel;
+    box.setDefaultButton(!question           ? QMessageBox::Ok
+                         : message.defaultNo ? QMessageBox::No
+                                             : QMessageBox::Yes);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     const auto pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;

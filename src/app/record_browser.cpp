@@ -150,9 +150,15 @@ void RecordBrowser::selectAll() {
 using platform::fromQString;
 
 void RecordBrowser::onNewClicked() {
+    (void)startNew();
+}
+
+bool RecordBrowser::startNew() {
+    bool started = false;
     session().setReady(false);
-    hooks_.guarded("adding a new record", [this] {
-        if (loans_.recordCount() >= store::kRecordLimit + 1) {
+    hooks_.guarded("adding a new record", [this, &started] {
+        // The limit the message states: a table holding it takes no more records.
+        if (loans_.recordCount() >= store::kRecordLimit) {
             prompts_.message({"Database Limit",
                               "You may not have more than " + std::to_string(store::kRecordLimit) +
                                   " records.  This is a synchronization limit.",
@@ -164,8 +170,10 @@ void RecordBrowser::onNewClicked() {
         hooks_.changeMode(EditMode::Add);
         session().makeNew();
         editor_.focusName();
+        started = true;
     });
     session().setReady(true);
+    return started;
 }
 
 void RecordBrowser::onSaveClicked() {
@@ -219,12 +227,15 @@ void RecordBrowser::onCancelClicked() {
             clearFields();
             editor_.rememberShown();
             session().setReady(wasReady);
+            editor_.focusName(); // the empty form is where the user goes on
         }
         onListSelectionChanged();
     });
 }
 
 void RecordBrowser::onDuplicateClicked() {
+    if (list_.count() == 0 && !hooks_.editing())
+        return; // no record shown: nothing to copy
     copying_ = true;
     if (hooks_.editing()) {
         onSaveClicked();
@@ -233,8 +244,10 @@ void RecordBrowser::onDuplicateClicked() {
             return;
         }
     }
-    onNewClicked();
+    const bool copied = startNew();
     copying_ = false;
+    if (!copied)
+        return; // refused (the limit): said so, and no copy was made
     prompts_.message({"Record Copied",
                       "A copy of the record has been made.  Please make any desired changes and click Save.",
                       Buttons::Ok, Icon::Information});
@@ -251,11 +264,14 @@ void RecordBrowser::deleteRecords() {
     const std::vector<int> rows = selectedRows();
     if (rows.empty())
         return; // nothing selected: nothing to delete
+    // The question names what goes: the record's name, or the number of records. Enter answers No.
     const std::string question =
-        rows.size() > 1 ? std::to_string(rows.size()) +
-                              " records have been selected. Do you want to delete ALL selected records?"
-                        : "Do you really want to delete this record?";
-    if (prompts_.message({"Confirm Delete", question, Buttons::YesNo, Icon::Question}) != Answer::Yes)
+        rows.size() > 1
+            ? std::to_string(rows.size()) +
+                  " records have been selected. Do you want to delete ALL selected records?"
+            : "Do you really want to delete this record?\r\n\r\n" + std::string(list_.nameAt(rows.front()));
+    if (prompts_.message({"Confirm Delete", question, Buttons::YesNo, Icon::Question, /*defaultNo=*/true}) !=
+        Answer::Yes)
         return;
     session().setReady(false);
     hooks_.setBusy(true);

@@ -71,6 +71,8 @@ public:
 private:
     int currentListRow() const;
     void setCurrentListRow(int row, QItemSelectionModel::SelectionFlags command);
+    // New's work: false when no new record was started (the limit, or a failure reported).
+    bool startNew();
     void saveRecord();
     void deleteRecords();
     EditSession& session() { return editor_.session(); }

@@ -40,7 +40,24 @@ int TypingFilter::room() const {
     return std::max(0, maxLength_ - kept);
 }
 
+void TypingFilter::noticeRefused(const QString& text) const {
+    if (!notice_ || !allowed_)
+        return;
+    QString refused;
+    for (const char32_t c : text.toUcs4()) {
+        // A character beyond the 16-bit range arrives as two halves no rule allows.
+        if (!QChar::isPrint(c) || (QChar::requiresSurrogates(c) ? false : allowed_(QChar(char16_t(c)))))
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!refused.contains(one))
+            refused += one;
+    }
+    if (!refused.isEmpty())
+        notice_(refused);
+}
+
 void TypingFilter::insertAsTyped(const QString& text) {
+    noticeRefused(text);
     const QString part = allowedPart(text, allowed_, room());
     if (!part.isEmpty())
         edit_->insert(part);
@@ -70,11 +87,12 @@ bool TypingFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         const QString text = key->text();
         // Editing and moving keys (Backspace, Delete, arrows, Ctrl+C ...) carry no printable text.
-        if (text.isEmpty() || !text.front().isPrint())
+        if (text.isEmpty() || (!text.front().isPrint() && !text.front().isSurrogate()))
             return false;
         const QString part = allowedPart(text, allowed_, room());
         if (part == text)
             return false; // typed as is
+        noticeRefused(text);
         if (!part.isEmpty())
             edit_->insert(part);
         return true; // dropped (or put in cut down)
@@ -84,6 +102,7 @@ bool TypingFilter::eventFilter(QObject* watched, QEvent* event) {
         const QString commit = im->commitString();
         if (commit.isEmpty() || allowedPart(commit, allowed_, room()) == commit)
             return false;
+        noticeRefused(commit);
         QInputMethodEvent filtered(im->preeditString(), im->attributes());
         filtered.setCommitString(allowedPart(commit, allowed_, room()), im->replacementStart(),
                                  im->replacementLength());

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QLineEdit;
 class QWidget;
@@ -27,6 +28,8 @@ public:
     // Enter (either key) is swallowed and puts the focus on next.
     void setEnterMovesTo(QWidget* next) { enterNext_ = next; }
     void setMaxLength(int maxLength) { maxLength_ = maxLength; }
+    // Called with the printable characters the rule dropped from what the user typed or pasted.
+    void setRefusalNotice(std::function<void(const QString& refused)> notice) { notice_ = std::move(notice); }
 
     // Digits and "." only: the rule of the amount fields.
     static bool amountChar(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }
@@ -44,11 +47,14 @@ protected:
 private:
     void pasteFiltered();
     int room() const;
+    // Tells the refusal notice which printable characters of text the rule drops.
+    void noticeRefused(const QString& text) const;
 
     QLineEdit* edit_;
     int maxLength_;
     CharRule allowed_;
     QPointer<QWidget> enterNext_;
+    std::function<void(const QString&)> notice_;
 };
 
 } // namespace rova::app

@@ -244,7 +244,7 @@ std::optional<support::Failure> copyIntoDataFolder(const DataCommandContext& con
 }
 
 // The closing message of a restore for the install type; none for the PC alone and the BlackBerry.
-std::optional<std::string> restoreClosingText(std::string_view installType) {
+std::string restoreClosingText(std::string_view installType) {
     const std::string closing = "Database restore complete. The PC software will now be closed.";
     // "PPC" is what older settings call the Windows Mobile install.
     if (installType == kWinMobile || installType == "PPC")
@@ -255,7 +255,9 @@ std::optional<std::string> restoreClosingText(std::string_view installType) {
         return closing + kTwoBreaks +
                "You must perform a hotsync operation in order to update the handheld data files." +
                kTwoBreaks + "PLEASE HOTSYNC NOW.";
-    return std::nullopt;
+    // The window closes without writing its tables over the restored files: the user is told why it
+    // goes, so that the next start reads the restored records.
+    return closing + kTwoBreaks + "Start it again to work with the restored records.";
 }
 
 void restore(const DataCommandContext& context, std::string_view backupFolder, DataCommandResult& result) {
@@ -268,7 +270,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
                         std::string(kTwoBreaks) +
                         "All data on the PC and the handheld device will be replaced with data "
                         "from the selected backup. ",
-                    Buttons::YesNo, Icon::None}) != Answer::Yes)
+                    Buttons::YesNo, Icon::None, /*defaultNo=*/true}) != Answer::Yes)
         return;
     if (prompts.message(
             Message{"Restore Data Files",
@@ -306,8 +308,7 @@ void restore(const DataCommandContext& context, std::string_view backupFolder, D
             }
         }
     }
-    if (const auto closing = restoreClosingText(context.env.installType))
-        show(prompts, "Restore Complete", *closing);
+    show(prompts, "Restore Complete", restoreClosingText(context.env.installType));
 }
 
 } // namespace

@@ -22,6 +22,8 @@ struct Message {
     std::string text;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // A question whose Yes destroys or replaces data: Enter answers No.
+    bool defaultNo = false;
 };
 
 struct FileChoice {

@@ -199,12 +199,12 @@ TEST_F(MainCommands, PrintOffersTheSelectedRecordsAndLeavesAnEditUnderWay) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
+TEST_F(MainCommands, NewAndCopyStopAtTheSynchronisationLimit) {
     std::vector<LoanRec> records;
-    for (int i = 0; i < 15999; ++i)
+    for (int i = 0; i < 15998; ++i)
         records.push_back({"0x00A10001", "0x0000", "Loan " + std::to_string(i)});
     startWith(records);
-    click("cmdNew"); // 15999 shown: one more may be added
+    click("cmdNew"); // 15998 shown: one more may be added
     EXPECT_EQ(w().mode(), app::EditMode::Add);
     type("txtName", QStringLiteral("One more"));
     click("cmdNewSave");
@@ -215,6 +215,13 @@ TEST_F(MainCommands, NewStopsAtTheSynchronisationLimit) {
               "You may not have more than 15999 records.  This is a synchronization limit.");
     EXPECT_EQ(w().mode(), app::EditMode::None);
     EXPECT_FALSE(editing());
+    // Copy is refused the same way, and says nothing of a copy it did not make.
+    const QString shown = text("txtName");
+    click("cmdDupe");
+    ASSERT_EQ(prompts.messages.size(), 2u) << prompts.texts().back();
+    EXPECT_EQ(prompts.messages[1].title, "Database Limit");
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(text("txtName"), shown);
 }
 
 TEST_F(MainCommands, TheNoteHoldsAThousandStoredCharacters) {

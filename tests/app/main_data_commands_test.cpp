@@ -121,8 +121,9 @@ TEST_F(MainDataCommands, RestoreOfTheLoanFileAloneClosesWithoutWritingTheTablesO
 
     trigger("mnuRestore");
 
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Restore Previous Backup", "Restore Data Files"}))
-        << "the PC-only install closes without a message and without \"Changes Not Saved\"";
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"Restore Previous Backup", "Restore Data Files", "Restore Complete"}))
+        << "the window says why it closes, and asks no \"Changes Not Saved\"";
     EXPECT_FALSE(w().isVisible());
     EXPECT_EQ(readFile(loanFile()), readFile(backup / "TallyrateDB.cdb"));
     EXPECT_EQ(readFile(prefsFile()), prefsBefore);

@@ -120,7 +120,7 @@ TEST_F(MainEditing, DownTypeAndInterestOnly) {
     startWith({{"0x00A10001",
                 "0x0000",
                 "Smith",
-                {{"Price", "200000.00"}, {"Down", "40000.00"}, {"DownType", "($)"}}}});
+                {{"Price", "200000.00"}, {"Down", "40000.00"}, {"DownType", "($)"}, {"Length", "30.00"}}}});
     auto* down = find<QComboBox>("cboDown");
     down->setCurrentIndex(down->findText(QStringLiteral("%")));
     EXPECT_EQ(text("txtDown"), QStringLiteral("20.00"));
@@ -186,7 +186,8 @@ TEST_F(MainEditing, KeyRulesOfTheFields) {
 }
 
 TEST_F(MainEditing, TabRunsThroughTheFieldsThenTheListAndButtonsAndBack) {
-    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    // A length: the loan is not interest only, so the length's "=" is shown.
+    startWith({{"0x00A10001", "0x0000", "Smith", {{"Length", "30.00"}}}});
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     // Save and Cancel are hidden outside an edit, so the tab passes them by; so it does the read-only
@@ -312,6 +313,7 @@ TEST_F(MainEditing, DeleteOneOrSeveral) {
     EXPECT_EQ(prompts.messages.back().text,
               "3 records have been selected. Do you want to delete ALL selected records?");
     EXPECT_EQ(prompts.messages.back().title, "Confirm Delete");
+    EXPECT_TRUE(prompts.messages.back().defaultNo) << "Enter must not delete";
     EXPECT_EQ(listed().size(), 4);
     prompts.answer(Answer::Yes);
     click("cmdDelete");
@@ -320,7 +322,12 @@ TEST_F(MainEditing, DeleteOneOrSeveral) {
     EXPECT_EQ(text("txtName"), QStringLiteral("Davis"));
     prompts.answer(Answer::Yes);
     click("cmdDelete");
-    EXPECT_EQ(prompts.messages.back().text, "Do you really want to delete this record?");
+    EXPECT_EQ(prompts.messages.back().text, "Do you really want to delete this record?\r\n\r\nDavis");
+    EXPECT_TRUE(prompts.messages.back().defaultNo);
+    // No record shown: nothing to copy or delete.
+    EXPECT_FALSE(find<QPushButton>("cmdDupe")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("cmdDelete")->isEnabled());
+    EXPECT_FALSE(find<QAction>("mnuDupe")->isEnabled());
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(text("txtName"), QStringLiteral(""));
     const std::vector<std::string> lines = saveAll();

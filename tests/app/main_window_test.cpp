@@ -286,7 +286,7 @@ TEST_F(MainForm, MenusCarryTheirCaptionsShortcutsAndState) {
           {"mnuSep2", "", "", true},
           {"mnuAddNew", "Add &New Record", "Ctrl+N", true},
           {"mnuCopy", "Copy &Record to Clipboard", "Ctrl+R", true},
-          {"mnuDupe", "&Duplicate Record", "Ctrl+D", true},
+          {"mnuDupe", "&Duplicate Record", "Ctrl+D", false}, // no record shown to copy
           {"mnuSepEdit2", "", "", true},
           {"mnuPreferences", "Pre&ferences...", "", true},
           {"mnuPassword", "Change &Password...", "", true}}},

@@ -97,6 +97,28 @@ TEST_F(QtPromptsTest, EscapeAnswersCancelOrOkAndTheTextIsNeverMarkup) {
               Answer::Cancel);
 }
 
+TEST_F(QtPromptsTest, EnterAnswersNoWhereYesWouldDestroyData) {
+    const struct {
+        Buttons buttons;
+        bool defaultNo;
+        Answer enter;
+    } cases[] = {
+        {Buttons::YesNo, false, Answer::Yes},
+        {Buttons::YesNo, true, Answer::No},
+        {Buttons::YesNoCancel, true, Answer::No},
+        {Buttons::Ok, true, Answer::Ok},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = ask(Message{"Confirm Delete", "Do you really want to delete this record?",
+                                          c.buttons, Icon::Question, c.defaultNo},
+                                  [](QMessageBox* box) {
+                                      QWidget* focus = QApplication::focusWidget();
+                                      QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+                                  });
+        EXPECT_EQ(answer, c.enter) << static_cast<int>(c.buttons) << " " << c.defaultNo;
+    }
+}
+
 TEST_F(QtPromptsTest, AYesNoQuestionIsNotAnsweredByEscapeOrTheCloseBox) {
     // "Changes Not Saved": No would throw the user's edit away, so neither Escape nor the close box may
     // stand for it; the box stays until Yes or No is pressed.

@@ -2,7 +2,9 @@
 # End to end: the real program on a virtual X server, in a fresh home, driven with real key presses.
 # It answers the first-run message, types a scenario, solves its payment, saves it, quits through the
 # File menu, and checks the record line the program wrote to its loan file.
-# Usage: first_run.sh PATH/TO/tallyrate
+# With "cancel-first" the user first cancels the empty new record and types into the emptied form: the
+# figures must mean the same (the form keeps New's units).
+# Usage: first_run.sh PATH/TO/tallyrate [cancel-first]
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x_session.sh"
 
@@ -14,9 +16,10 @@ if [[ "${1:-}" != --inside ]]; then
     export QT_QPA_PLATFORM=xcb
     # A sanitized build reports what system libraries keep to the end; the program's own leaks still count.
     export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "${2:-}"
 fi
 program=$2
+mode=${3:-}
 log="$HOME/program.log"
 
 wait_for() { # title -> window id; the program's output is shown when it never appears
@@ -36,6 +39,9 @@ main=$(wait_for "Tallyrate Rova - PC Companion")
 sleep 0.5
 xdotool windowfocus --sync "$main"
 sleep 0.3
+if [[ "$mode" == cancel-first ]]; then
+    keys alt+e    # Cancel: the record list stays empty, the focus in the name
+fi
 # A first run starts on an empty new record with the focus in the name; Enter moves to the next field.
 typed "Smith"; keys Return
 typed "250000"; keys Return

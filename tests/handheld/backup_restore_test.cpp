@@ -286,9 +286,10 @@ TEST_F(BackupRestoreTest, RestoreReplacesBothFilesAndEndsWithTheInstallTypesMess
         const char* installType;
         std::string closingText; // empty: no message
     };
+    const std::string startAgain = closing + "Start it again to work with the restored records.";
     const Case cases[] = {
-        {"Win", ""},
-        {"BB", ""},
+        {"Win", startAgain},
+        {"BB", startAgain},
         {"Palm", closing + "You must perform a hotsync operation in order to update the handheld data "
                            "files.\r\n\r\nPLEASE HOTSYNC NOW."},
         {"WM", transferNow},
@@ -309,6 +310,7 @@ TEST_F(BackupRestoreTest, RestoreReplacesBothFilesAndEndsWithTheInstallTypesMess
         EXPECT_EQ(prompts.messages[0].title, "Restore Previous Backup");
         EXPECT_EQ(prompts.messages[0].buttons, Buttons::YesNo);
         EXPECT_EQ(prompts.messages[0].icon, Icon::None);
+        EXPECT_TRUE(prompts.messages[0].defaultNo) << "Enter must not overwrite the data";
         EXPECT_EQ(prompts.messages[0].text,
                   "Do you wish to OVERWRITE your existing data with data from a previous backup?\r\n\r\n"
                   "All data on the PC and the handheld device will be replaced with data from the selected "
