@@ -1,7 +1,6 @@
 #include "report_printing.h"
 
 #include "app/amort_dialog.h"
-#include "app/amort_report_source.h"
 #include "app/print_columns_dialog.h"
 #include "app/print_options_dialog.h"
 #include "app/print_preview.h"

@@ -3,7 +3,6 @@
 // amortization report without either dialog. The report settings live here while the program runs.
 #pragma once
 
-#include "app/amort_report_source.h"
 #include "app/report_settings.h"
 #include "report/report_builder.h"
 #include "report/report_document.h"

@@ -127,7 +127,8 @@ TEST_F(MainKeyboard, WithoutAStoredPositionTheWindowOpensCentred) {
 }
 
 TEST_F(MainKeyboard, FieldsKeepTheirPlaceAndEveryLabelShowsWholeAtEachSize) {
-    startWith({{"0x00A10001", "0x0000", "Smith"}});
+    // A length: a record without one is interest-only, and the length's "=" is hidden.
+    startWith({{"0x00A10001", "0x0000", "Smith", {{"Length", "30.00"}}}});
     const QSize minimum = w().minimumSize();
     EXPECT_GE(minimum.width(), 600);
     struct Size {

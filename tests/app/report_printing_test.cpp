@@ -1,7 +1,6 @@
 // File > Print... from the options to the preview, and the amortization report's preview: which
 // report is built, of which records, in which order.
 #include "app/amort_dialog.h"
-#include "app/amort_report_source.h"
 #include "app/print_preview.h"
 #include "app/report_printing.h"
 #include "common/qt_app.h"
