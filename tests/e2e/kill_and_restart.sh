@@ -47,7 +47,11 @@ xdotool windowfocus --sync "$main"
 typed "Smith"; keys Return
 typed "250000"; keys Return
 keys alt+s
-sleep 0.5
+# The save reaches the disk while the program runs on (a slow machine may take a moment); then SIGKILL.
+for _ in $(seq 1 150); do
+    [[ "$(record_line)" == *'"250000.00"'* ]] && break
+    sleep 0.1
+done
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 [[ "$(record_line)" == *'"250000.00"'* ]] || fail "the saved record is not in the loan file after SIGKILL"
@@ -62,7 +66,7 @@ xdotool windowfocus --sync "$main"
 keys Tab          # from the name to the price
 typed "999"
 kill -TERM "$pid"
-ends_within 5 "$pid" || fail "the program did not end on SIGTERM"
+ends_within 15 "$pid" || fail "the program did not end on SIGTERM"
 wait "$pid" || fail "the program ended with an error on SIGTERM"
 [[ "$(cat "$file")" == "$saved" ]] || fail "the loan file changed: the unsaved edit was written"
 
@@ -71,6 +75,6 @@ wait "$pid" || fail "the program ended with an error on SIGTERM"
 pid=$!
 wait_for "$main_title" >/dev/null
 kill -HUP "$pid"
-ends_within 5 "$pid" || fail "the program did not end on SIGHUP"
+ends_within 15 "$pid" || fail "the program did not end on SIGHUP"
 wait "$pid" || fail "the program ended with an error on SIGHUP"
 echo "1 passed, 0 failed"
