@@ -4,6 +4,7 @@
 #include "calc/amort_schedule.h"
 #include "calc/loan_engine.h"
 #include "calc/units.h"
+#include "compare_command.h"
 #include "data_commands.h"
 #include "exchange/amort_export.h"
 #include "exchange_commands.h"
@@ -38,6 +39,7 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "  import      Add loan scenarios from a delimited file\n"
                                           "  show        Print one loan scenario as text\n"
                                           "  report      Write a report of loan scenarios as RTF or PDF\n"
+                                          "  compare     Print two to four loan scenarios side by side\n"
                                           "  help        Show this text, or a command's help\n"
                                           "\n"
                                           "Options:\n"
@@ -324,8 +326,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << (rest.front() == "list" ? kListHelp : kPrefsHelp);
             return 0;
         }
-        if (rest.front() == "report") {
-            out << kReportHelp;
+        if (rest.front() == "report" || rest.front() == "compare") {
+            out << (rest.front() == "report" ? kReportHelp : kCompareHelp);
             return 0;
         }
         if (rest.front() == "export" || rest.front() == "import" || rest.front() == "show") {
@@ -353,6 +355,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return showCommand(rest, out, err, userDataFolder);
     if (command == "report")
         return reportCommand(rest, out, err, today, userDataFolder, printedNow);
+    if (command == "compare")
+        return compareCommand(rest, out, err, userDataFolder);
     err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
 }
