@@ -3,6 +3,7 @@
 #include "calc/amort_schedule.h"
 #include "calc/format.h"
 #include "calc/loan_engine.h"
+#include "calc/loan_extras.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,24 @@ long long cents(double amount) {
     return std::isfinite(amount) ? std::llround(amount * 100) : 0;
 }
 
-// The number of payments of the schedule: years times payments per year to the nearest whole number
-// (halves to even), as the amortization table counts them.
+// The number of payments of the schedule, as the amortization table counts them.
 int paymentCount(const LoanTerms& terms) {
-    const double n = std::nearbyint(terms.years * terms.paymentsPerYear);
+    const double n = scheduledPaymentCount(terms);
     if (!(n > 0))
         return 0;
     return n > kMaxAmortRows ? kMaxAmortRows : static_cast<int>(n);
+}
+
+// The payment at which PMI ends: automatic termination, or final termination when that comes first;
+// "-" when the loan carries none.
+std::string pmiEndText(const LoanSummary& summary) {
+    if (summary.pmiPaid.empty() || fieldValue(summary.pmiPaid) <= 0)
+        return "-";
+    std::optional<long long> end;
+    for (const std::string* k : {&summary.pmiAutoPayment, &summary.pmiFinalPayment})
+        if (!k->empty())
+            end = std::min(end.value_or(std::stoll(*k)), std::stoll(*k));
+    return end ? "payment " + std::to_string(*end) : "-";
 }
 
 std::string joined(const Refusals& refusals) {
@@ -82,6 +94,9 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
     LoanFields fields = loan.fields;
     LoanTerms terms;
     LoanEngine engine(fields, terms);
+    // As the window keeps them while a record is shown: the loan amount is the price less the amount
+    // down, the base of a PMI given as a percentage.
+    engine.updateLoanAmount();
     if (const auto read = engine.readAmortizationTerms(); !read) {
         column.refusal = joined(read.error());
         return column;
@@ -91,7 +106,7 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
     engine.readFrequency();
 
     const PaymentBreakdown breakdown = paymentBreakdown(fields, terms);
-    const LoanTotals totals = loanTotals(fields, breakdown);
+    const LoanSummary summary = loanSummary(fields, terms, ExtraPayments{}, months);
     const ClosingEstimate closing = closingEstimate(fields, terms, months);
     const int n = paymentCount(terms);
     const bool interestOnly = terms.years == 0;
@@ -104,9 +119,11 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
               interestOnly ? fields.paymentFrequency : std::to_string(n) + " " + fields.paymentFrequency);
     setFigure(column, R::PrincipalInterest, breakdown.principalInterest);
     setFigure(column, R::Piti, breakdown.total);
-    setFigure(column, R::TotalPayments, totals.totalPayments);
-    setFigure(column, R::TotalInterest, totals.totalInterest);
+    setFigure(column, R::TotalPayments, summary.totalPayments);
+    setFigure(column, R::TotalInterest, summary.totalInterest);
     setFigure(column, R::ClosingEstimate, closing.total);
+    setFigure(column, R::AprWithFees, summary.aprWithFees.empty() ? "-" : summary.aprWithFees);
+    setFigure(column, R::PmiEnds, pmiEndText(summary));
 
     column.costs.upFront = cents(fieldValue(closing.total));
     column.costs.payment = cents(fieldValue(breakdown.total));

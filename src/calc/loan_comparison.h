@@ -1,7 +1,8 @@
 // Saved loan scenarios side by side: for each one the figures the amortization window shows (loan
-// amount, rate, length, the payment and its principal-and-interest part, the totals and the closing
-// estimate), and for two of them the break-even payment: when the one that costs more up front has
-// cost less in total. The window's comparison and `tallyrate-cli compare` both show these texts.
+// amount, rate, length, the payment and its principal-and-interest part, the totals, the closing
+// estimate, the APR with the fees and when PMI ends), and for two of them the break-even payment: when the
+// one that costs more up front has cost less in total. The window's comparison and `tallyrate-cli compare`
+// both show these texts.
 #pragma once
 
 #include "calc/additional_costs.h"
@@ -34,12 +35,15 @@ enum class ComparisonRow {
     TotalPayments,
     TotalInterest,
     ClosingEstimate,
+    AprWithFees,
+    PmiEnds,
     Count
 };
 inline constexpr std::size_t kComparisonRows = static_cast<std::size_t>(ComparisonRow::Count);
 inline constexpr std::array<std::string_view, kComparisonRows> kComparisonLabels = {
-    "Loan Amount:",    "Rate (APR) %:",   "Length:",         "Payments:",        "P & I:",
-    "Payment (PITI):", "Total Payments:", "Total Interest:", "Closing Estimate:"};
+    "Loan Amount:",    "Rate (APR) %:",   "Length:",         "Payments:",         "P & I:",
+    "Payment (PITI):", "Total Payments:", "Total Interest:", "Closing Estimate:", "APR with Fees %:",
+    "PMI Ends:"};
 
 // What a scenario costs over time, in cents: the closing estimate up front, then `payments` full
 // payments (with tax, insurance and PMI) at `paymentsPerYear`, the balloon with the last one.

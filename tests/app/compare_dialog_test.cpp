@@ -136,11 +136,11 @@ TEST_F(MainCompare, TwoOffersSideBySideWithTheirBreakEven) {
     EXPECT_EQ(shown.title, QStringLiteral("Compare Loan Scenarios"));
     EXPECT_EQ(shown.names, (QStringList{QStringLiteral("Jones"), QStringLiteral("Smith")})); // list order
     ASSERT_EQ(shown.cells.size(), 2u);
-    EXPECT_EQ(
-        shown.cells[1],
-        (QStringList{QStringLiteral("160000.00"), QStringLiteral("6"), QStringLiteral("30.00 years"),
-                     QStringLiteral("360 monthly"), QStringLiteral("959.28"), QStringLiteral("1259.28"),
-                     QStringLiteral("453340.80"), QStringLiteral("185340.80"), QStringLiteral("44600.00")}));
+    EXPECT_EQ(shown.cells[1],
+              (QStringList{QStringLiteral("160000.00"), QStringLiteral("6"), QStringLiteral("30.00 years"),
+                           QStringLiteral("360 monthly"), QStringLiteral("959.28"), QStringLiteral("1259.28"),
+                           QStringLiteral("453340.80"), QStringLiteral("185340.80"),
+                           QStringLiteral("44600.00"), QStringLiteral("6.274"), QStringLiteral("-")}));
     EXPECT_EQ(shown.cells[0][5], QStringLiteral("1337.76"));
     EXPECT_EQ(shown.cells[0][8], QStringLiteral("40000.00"));
     EXPECT_TRUE(shown.breakEvenVisible);

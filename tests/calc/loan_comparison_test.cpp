@@ -104,9 +104,35 @@ TEST(LoanComparison, ColumnShowsTheAmortizationWindowsFigures) {
     EXPECT_EQ(column.figure(R::TotalInterest), "185340.80");
     // 40,000 down, 1,600 points and 3,000 closing costs, 400 tax and 1,200 insurance in escrow.
     EXPECT_EQ(column.figure(R::ClosingEstimate), "46200.00");
+    // 360 payments of 959.28 against 155,400 financed (4,600 of fees), by bisection: 6.2743 %.
+    EXPECT_EQ(column.figure(R::AprWithFees), "6.274");
+    EXPECT_EQ(column.figure(R::PmiEnds), "-"); // no PMI
     EXPECT_EQ(column.costs.upFront, 4620000);
     EXPECT_EQ(column.costs.payment, 125928);
     EXPECT_EQ(column.costs.payments, 360);
+}
+
+TEST(LoanComparison, PmiEndsAtTheAutomaticTerminationOrMidTerm) {
+    // 190,000 on a price of 200,000 with PMI of 0.5 % of the loan a year: the balance first falls to
+    // 156,000 (78 % of the price) with payment 129 (156,201.64 after 128, 155,843.50 after 129).
+    ComparedLoan loan = house("PMI");
+    loan.fields.down = "5";
+    loan.fields.tax = "";
+    loan.fields.insurance = "";
+    loan.fields.pmi = "0.5";
+    loan.fields.pmiType = "%";
+    loan.fields.payment = "1218.31"; // 1139.15 and 79.17 of PMI
+    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "payment 129");
+    // At 12 % the balance reaches 78 % only with payment 200: final termination at mid-term comes first.
+    loan.fields.rate = "12";
+    loan.fields.payment = "2033.53";
+    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "payment 181");
+    // A loan at 78 % of the price or below carries none.
+    loan.fields.down = "25";
+    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "-");
+    // An interest-only loan has no APR with fees.
+    loan.fields.length = "0";
+    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::AprWithFees), "-");
 }
 
 TEST(LoanComparison, TwoScenariosGetABreakEvenWhateverTheirOrder) {

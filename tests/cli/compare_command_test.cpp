@@ -1,3 +1,4 @@
+#include "cli/cli.h"
 #include "cli/compare_command.h"
 #include "common/temp_dir.h"
 
@@ -20,7 +21,8 @@ std::string loanLine(const std::string& status, const std::string& key, std::vec
 
 // Two offers on a house of 200,000 with 20 % down: Smith pays 1 point and 3,000 closing costs for 6 %,
 // Jones pays neither for 6.75 %; both with 2,400 tax and 1,200 insurance a year, two months of tax
-// collected at closing. Smith costs 4,600 more up front and 78.48 less a month.
+// collected at closing. Smith costs 4,600 more up front and 78.48 less a month. Lee puts 5 % down and
+// pays PMI of 0.5 % of the loan a year.
 struct DataFolder {
     TempDir dir;
     DataFolder() {
@@ -34,10 +36,13 @@ struct DataFolder {
         };
         writeFile(
             dir / "TallyrateDB.cdb",
-            "#CDBID: CASL\r\n#MAJREV: 2\r\n#MINREV: 0\r\n#FLDCNT: 23\r\n#RECCNT: 5\r\n#SYNCMODE: MERGE\r\n" +
+            "#CDBID: CASL\r\n#MAJREV: 2\r\n#MINREV: 0\r\n#FLDCNT: 23\r\n#RECCNT: 6\r\n#SYNCMODE: MERGE\r\n" +
                 offer("smith", "Smith", "6", "1259.28", "3000", "1") +
                 offer("jones", "Jones", "6.75", "1337.76", "", "") +
                 offer("\x80uro", "\x80uro", "6", "1259.28", "3000", "1") +
+                loanLine("0x0008", "lee",
+                         {"Lee", "200000", "5", "(%)", "", "6", "30", "(years)", "1218.31", "(monthly)",
+                          "",    "",       "",  "($)", "", "",  "",   "",        "US",      "%0.5"}) +
                 loanLine("0x0008", "broken", {"Broken", "0"}) +
                 loanLine("0x0002", "adams", {"Adams", "100000"}));
         writeFile(
@@ -75,8 +80,42 @@ TEST(CliCompare, TwoOffersSideBySideWithTheirBreakEven) {
               "Total Payments:      453340.80    481593.60\n"
               "Total Interest:      185340.80    213593.60\n"
               "Closing Estimate:     45000.00     40400.00\n"
+              "APR with Fees %:         6.274         6.75\n"
+              "PMI Ends:                    -            -\n"
               "\n"
               "Break-even: after payment 59, Smith (higher up-front cost) has cost less than Jones.\n");
+}
+
+// The figures a saved scenario shows in the comparison are those `summary` prints for the same loan.
+TEST(CliCompare, AgreesWithTheSummaryOfTheSameLoans) {
+    DataFolder data;
+    const CmdRun r = compare({"lee", "smith", "--data", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto row = [&](const std::string& label) {
+        const std::size_t at = r.out.find(label);
+        return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    const auto summary = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "summary");
+        std::ostringstream out, err;
+        EXPECT_EQ(rova::cli::run(args, out, err), 0) << err.str();
+        return out.str();
+    };
+    const std::string lee =
+        summary({"--price", "200000", "--down", "5", "--down-unit", "%", "--rate", "6", "--length", "30",
+                 "--payment", "1218.31", "--pmi", "0.5", "--pmi-unit", "%"});
+    const std::string smith =
+        summary({"--price", "200000",   "--down",   "20",        "--down-unit", "%",     "--rate",
+                 "6",       "--length", "30",       "--payment", "1259.28",     "--tax", "2400",
+                 "--ins",   "1200",     "--points", "1",         "--closing",   "3000"});
+    EXPECT_NE(lee.find("TotalPayments=438591.60\nTotalInterest=220090.40\n"), std::string::npos) << lee;
+    EXPECT_NE(lee.find("AprWithFees=6\n"), std::string::npos) << lee;
+    EXPECT_NE(lee.find("PmiAutoPayment=129\nPmiFinalPayment=181\n"), std::string::npos) << lee;
+    EXPECT_NE(smith.find("AprWithFees=6.274\n"), std::string::npos) << smith;
+    EXPECT_EQ(row("Total Payments:"), "Total Payments:      438591.60    453340.80");
+    EXPECT_EQ(row("Total Interest:"), "Total Interest:      220090.40    185340.80");
+    EXPECT_EQ(row("APR with Fees %:"), "APR with Fees %:             6        6.274");
+    EXPECT_EQ(row("PMI Ends:"), "PMI Ends:          payment 129            -");
 }
 
 TEST(CliCompare, NamesInUtf8AndAScenarioThatDoesNotRead) {
