@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <stdexcept>
 
 namespace rova::app {
@@ -65,7 +67,9 @@ CompareDialog::CompareDialog(calc::LoanComparison comparison, QWidget* parent)
     grid->verticalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns of one width, close to their labels however large the window; the user may widen one.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setStretchLastSection(false);
 
     const std::string breakEven = calc::breakEvenText(model_->comparison());
     ui_->lblBreakEven->setText(toQString(breakEven));
@@ -81,12 +85,12 @@ CompareDialog::CompareDialog(calc::LoanComparison comparison, QWidget* parent)
 CompareDialog::~CompareDialog() = default;
 
 void CompareDialog::fitColumns() {
-    // Each scenario's column as wide as its widest figure or name (a message wraps instead); the window
-    // opens wide enough for all of them and the labels.
+    // Every scenario's column as wide as the widest figure or name (a message wraps instead); the window
+    // opens wide enough for the labels and all of them, and tall enough for every row.
     QTableView* grid = ui_->gridCompare;
     const QFontMetrics metrics = grid->fontMetrics();
     const QFontMetrics headerMetrics = grid->horizontalHeader()->fontMetrics();
-    int columnsWidth = 0;
+    const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 16;
     int widest = 0;
     for (const calc::ComparisonColumn& column : model_->comparison().columns) {
         int width = headerMetrics.horizontalAdvance(toQString(column.name));
@@ -94,17 +98,33 @@ void CompareDialog::fitColumns() {
             width = std::max(width, metrics.horizontalAdvance(toQString(figure)));
         if (!column.ok())
             width = std::max(width, std::min(metrics.horizontalAdvance(toQString(column.refusal)), 220));
-        width += 24;
+        width += margin;
         widest = std::max(widest, width);
-        columnsWidth += width;
     }
-    grid->horizontalHeader()->setMinimumSectionSize(std::min(widest, 240));
-    const int labels = grid->verticalHeader()->sizeHint().width();
-    const int frame = 2 * grid->frameWidth() + 2 * layout()->contentsMargins().left() + 8;
-    const int rowHeight = metrics.height() + 8;
-    const int wanted = labels + columnsWidth + frame;
-    resize(std::clamp(wanted, 420, 1000),
-           std::max(height(), rowHeight * (static_cast<int>(calc::kComparisonRows) + 4) + 90));
+    // Every column as wide as the widest.
+    widest = std::min(widest, 260);
+    grid->horizontalHeader()->setDefaultSectionSize(widest);
+    const int columnsWidth = widest * model_->columnCount();
+    const QFontMetrics labelMetrics = grid->verticalHeader()->fontMetrics();
+    int labels = 0;
+    for (std::string_view label : calc::kComparisonLabels)
+        labels = std::max(labels, labelMetrics.horizontalAdvance(toQString(label)));
+    labels += margin;
+    grid->verticalHeader()->setMinimumWidth(labels);
+
+    const QMargins outer = layout()->contentsMargins();
+    const int frame = 2 * grid->frameWidth() + outer.left() + outer.right();
+    const int rows = static_cast<int>(calc::kComparisonRows);
+    int rowHeight = metrics.height() + 4;
+    for (int row = 0; row < rows; ++row)
+        rowHeight = std::max(rowHeight, grid->verticalHeader()->sectionSizeHint(row));
+    const int gridHeight = grid->horizontalHeader()->sizeHint().height() + rows * rowHeight +
+                           2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
+    grid->setMinimumHeight(std::min(gridHeight, 320));
+    const int buttons = ui_->cmdClose->sizeHint().height();
+    const int breakEven = ui_->lblBreakEven->isVisibleTo(this) ? 3 * metrics.height() : 0;
+    resize(std::clamp(labels + columnsWidth + frame + 4, 460, 1100),
+           gridHeight + breakEven + buttons + outer.top() + outer.bottom() + 3 * layout()->spacing());
 }
 
 void CompareDialog::open(QWidget* parent, store::CdbTable& loans, store::CdbTable& prefs,

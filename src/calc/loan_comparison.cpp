@@ -50,6 +50,12 @@ void setFigure(ComparisonColumn& column, ComparisonRow row, std::string text) {
     column.figures[static_cast<std::size_t>(row)] = std::move(text);
 }
 
+// An amount as the window's fields show it, but 0 as "0.00": side by side, an empty cell would read
+// as a figure missing.
+std::string shownAmount(std::string text) {
+    return text.empty() ? format00(0) : text;
+}
+
 void appendPadded(std::string& line, std::string_view text, std::size_t width, bool right) {
     const std::size_t pad = width > text.size() ? width - text.size() : 0;
     if (right)
@@ -112,16 +118,16 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
     const bool interestOnly = terms.years == 0;
 
     using R = ComparisonRow;
-    setFigure(column, R::LoanAmount, fields.loanAmount);
+    setFigure(column, R::LoanAmount, shownAmount(fields.loanAmount));
     setFigure(column, R::Rate, fields.rate + (fields.rateConvention == "CAN" ? " CAN" : ""));
     setFigure(column, R::Length, interestOnly ? "interest only" : fields.length + " " + fields.lengthUnit);
     setFigure(column, R::Payments,
               interestOnly ? fields.paymentFrequency : std::to_string(n) + " " + fields.paymentFrequency);
-    setFigure(column, R::PrincipalInterest, breakdown.principalInterest);
-    setFigure(column, R::Piti, breakdown.total);
-    setFigure(column, R::TotalPayments, summary.totalPayments);
-    setFigure(column, R::TotalInterest, summary.totalInterest);
-    setFigure(column, R::ClosingEstimate, closing.total);
+    setFigure(column, R::PrincipalInterest, shownAmount(breakdown.principalInterest));
+    setFigure(column, R::Piti, shownAmount(breakdown.total));
+    setFigure(column, R::TotalPayments, shownAmount(summary.totalPayments));
+    setFigure(column, R::TotalInterest, shownAmount(summary.totalInterest));
+    setFigure(column, R::ClosingEstimate, shownAmount(closing.total));
     setFigure(column, R::AprWithFees, summary.aprWithFees.empty() ? "-" : summary.aprWithFees);
     setFigure(column, R::PmiEnds, pmiEndText(summary));
 

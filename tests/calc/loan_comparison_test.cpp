@@ -108,6 +108,12 @@ TEST(LoanComparison, ColumnShowsTheAmortizationWindowsFigures) {
     EXPECT_EQ(column.figure(R::AprWithFees), "6.274");
     EXPECT_EQ(column.figure(R::PmiEnds), "-"); // no PMI
     EXPECT_EQ(column.costs.upFront, 4620000);
+    // Nothing due at closing shows 0.00 (the amortization window leaves it empty).
+    ComparedLoan nothingDown = house("Nothing down");
+    nothingDown.fields.down = "";
+    nothingDown.fields.points = "";
+    nothingDown.fields.closing = "";
+    EXPECT_EQ(compareColumn(nothingDown, EscrowMonths{}).figure(R::ClosingEstimate), "0.00");
     EXPECT_EQ(column.costs.payment, 125928);
     EXPECT_EQ(column.costs.payments, 360);
 }
