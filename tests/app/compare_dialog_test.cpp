@@ -61,6 +61,7 @@ protected:
         QStringList names;
         std::vector<QStringList> cells; // per column, every row
         QString breakEven;
+        QString copied; // the clipboard after Copy
         bool breakEvenVisible = false;
         bool closedByEscape = false;
     };
@@ -83,6 +84,9 @@ protected:
             const auto* line = dialog->findChild<QLabel*>(QStringLiteral("lblBreakEven"));
             shown.breakEven = line->text();
             shown.breakEvenVisible = line->isVisibleTo(dialog);
+            QApplication::clipboard()->clear();
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
+            shown.copied = QApplication::clipboard()->text();
             QTest::keyClick(dialog, Qt::Key_Escape);
             shown.closedByEscape = !dialog->isVisible();
             if (!shown.closedByEscape)
@@ -148,6 +152,12 @@ TEST_F(MainCompare, TwoOffersSideBySideWithTheirBreakEven) {
               QStringLiteral(
                   "Break-even: after payment 59, Smith (higher up-front cost) has cost less than Jones."));
     EXPECT_TRUE(shown.closedByEscape);
+    // Copy puts the aligned text on the clipboard: the names, a row, the break-even line.
+    const QStringList copied = shown.copied.split(QLatin1Char('\n'));
+    ASSERT_GE(copied.size(), 14) << shown.copied.toStdString();
+    EXPECT_TRUE(copied[0].endsWith(QStringLiteral("Jones        Smith"))) << copied[0].toStdString();
+    EXPECT_EQ(copied[6], QStringLiteral("Payment (PITI):        1337.76      1259.28"));
+    EXPECT_EQ(copied[13], shown.breakEven);
     EXPECT_TRUE(prompts.messages.empty());
     // The window still shows the record it showed, and nothing went into editing.
     EXPECT_EQ(text("txtName"), shownBefore);
