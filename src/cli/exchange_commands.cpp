@@ -373,6 +373,8 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!saved.ok())
             return 1;
     }
+    if (outcome.replacedCharacters > 0 && outcome.imported > 0)
+        err << "tallyrate-cli: " << exchange::replacedCharactersText(outcome.replacedCharacters) << '\n';
     out << outcome.imported << (outcome.imported == 1 ? " record" : " records") << " imported\n";
     return outcome.failedRecords.empty() ? 0 : 1;
 }
