@@ -3,17 +3,22 @@
 #include "app/export_amort_dialog.h"
 #include "calc/additional_costs.h"
 #include "calc/format.h"
+#include "calc/loan_extras.h"
 #include "calc/units.h"
 #include "exchange/amort_export.h"
+#include "exchange/exchange_messages.h"
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "ui_amort_dialog.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <array>
 #include <optional>
@@ -26,6 +31,11 @@ using platform::fromQString;
 using platform::toQString;
 
 constexpr int kTwipsPerInch = 1440;
+constexpr const char* kExtrasSection = "Extra Payments";
+// The balance chart of the report: the width of Letter paper's text, half as high, drawn at about
+// 230 dots to the inch.
+constexpr int kReportChartWidth = 9360, kReportChartHeight = 4680;
+constexpr QSize kReportChartPixels{1500, 750};
 
 bool paidSeveralTimesAMonth(std::string_view frequency) {
     using F = calc::PaymentFrequency;
@@ -40,7 +50,7 @@ std::optional<std::string> selectedText(const QComboBox* list) {
 }
 
 // Months of a yearly amount kept in escrow: the preference's number, 0 when it is missing.
-double escrowMonths(store::CdbTable& prefs, std::string_view key) {
+double escrowMonthsOf(store::CdbTable& prefs, std::string_view key) {
     const std::optional<std::string> value = store::getPref(prefs, key);
     return value ? calc::fieldValue(*value) : 0;
 }
@@ -66,6 +76,23 @@ AmortDialog::AmortDialog(const Services& services, QWidget* parent)
     ui_->cmdPrint->setEnabled(static_cast<bool>(services_.print));
     if (services_.print)
         connect(ui_->cmdPrint, &QPushButton::clicked, this, [this] { services_.print(*this); });
+
+    ui_->fraExtras->setPrompts(&services_.prompts);
+    connect(ui_->fraExtras, &ExtraPaymentsPanel::extrasChanged, this, &AmortDialog::onExtrasChanged);
+    connect(ui_->chartAmort, &AmortChartView::saveRequested, this, &AmortDialog::onSaveChartClicked);
+    connect(ui_->tabAmort, &QTabWidget::currentChanged, this, [this] {
+        if (ui_->tabAmort->currentWidget() == ui_->tabChart)
+            chartData();
+    });
+    // Tab goes from the table to the extras, then to the buttons.
+    QWidget* previous = ui_->gridAmort;
+    for (const char* name : {"txtExtraAmount", "txtExtraFrom", "txtLumpPayment", "txtLumpAmount",
+                             "cmdAddLump", "gridLumps", "cmdRemoveLump"}) {
+        auto* next = ui_->fraExtras->findChild<QWidget*>(QString::fromLatin1(name));
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, ui_->cmdExport);
 }
 
 AmortDialog::~AmortDialog() = default;
@@ -105,6 +132,7 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
             terms = engine.terms();
         });
         dialog.setLoan(fields, terms);
+        dialog.loadExtras();
 
         status = "5";
         dialog.showPaymentDetails();
@@ -112,6 +140,7 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
         const calc::ClosingEstimate closing = dialog.closingEstimate();
         status = "8";
         dialog.showClosingEstimate(closing);
+        dialog.showSummary();
 
         status = "9";
         dialog.buildTable();
@@ -152,6 +181,9 @@ void AmortDialog::chooseLists(std::string_view frequency) {
 void AmortDialog::setLoan(const calc::LoanFields& fields, const calc::LoanTerms& terms) {
     fields_ = fields;
     terms_ = terms;
+    chartStale_ = true;
+    const double payments = calc::scheduledPaymentCount(terms_);
+    ui_->fraExtras->setPaymentCount(static_cast<int>(std::min<double>(payments, calc::kMaxAmortRows)));
 }
 
 void AmortDialog::showPaymentDetails() {
@@ -169,11 +201,13 @@ void AmortDialog::showPaymentDetails() {
     ui_->lblTotInt->setText(toQString(totals.totalInterest));
 }
 
+calc::EscrowMonths AmortDialog::escrowMonths() const {
+    return {escrowMonthsOf(services_.prefs, "escrow_tax"), escrowMonthsOf(services_.prefs, "escrow_ins"),
+            escrowMonthsOf(services_.prefs, "escrow_pmi")};
+}
+
 calc::ClosingEstimate AmortDialog::closingEstimate() const {
-    const calc::EscrowMonths months{escrowMonths(services_.prefs, "escrow_tax"),
-                                    escrowMonths(services_.prefs, "escrow_ins"),
-                                    escrowMonths(services_.prefs, "escrow_pmi")};
-    return calc::closingEstimate(fields_, terms_, months);
+    return calc::closingEstimate(fields_, terms_, escrowMonths());
 }
 
 void AmortDialog::showClosingEstimate(const calc::ClosingEstimate& closing) {
@@ -189,6 +223,7 @@ calc::AmortInputs AmortDialog::inputs() const {
     in.today = services_.today;
     in.lengthUnit = fields_.lengthUnit;
     in.dateStyle = selectedText(ui_->cboAmortN);
+    in.extras = extras();
     const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
     for (std::size_t j = 0; j < 4; ++j)
         in.columns[j] = selectedText(columns[j]);
@@ -223,6 +258,13 @@ report::AmortReport AmortDialog::report() const {
     r.grid.emplace_back(cells.heading.begin(), cells.heading.end());
     for (const auto& row : cells.rows)
         r.grid.emplace_back(row.begin(), row.end());
+    // The balance chart, drawn apart from the window at the report's own size.
+    const QImage chart = renderAmortChart(AmortChartKind::Balance, chartData(), kReportChartPixels);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (chart.save(&buffer, "PNG"))
+        r.balanceChart = {png.toStdString(), kReportChartWidth, kReportChartHeight};
     return r;
 }
 
@@ -235,6 +277,128 @@ void AmortDialog::buildTable() {
         applyColumnWidths(*table.columnWidths);
     if (table.failure)
         services_.reporter.reportError(table.failure->activity, "", table.failure->failure);
+}
+
+const calc::ExtraPayments& AmortDialog::extras() const {
+    return ui_->fraExtras->extras();
+}
+
+void AmortDialog::loadExtras() {
+    if (!services_.ini || services_.recordKey.empty())
+        return;
+    const std::string text = services_.ini->readIni(kExtrasSection, services_.recordKey, "");
+    if (text.empty())
+        return;
+    auto parsed = calc::parseExtras(text);
+    if (!parsed) {
+        services_.prompts.message({"Extra Payments",
+                                   "The extra payments kept for this loan could not be read (" +
+                                       parsed.error() + ") and are left out.",
+                                   Buttons::Ok, Icon::Exclamation});
+        return;
+    }
+    ui_->fraExtras->setExtras(*parsed);
+    chartStale_ = true;
+}
+
+void AmortDialog::onExtrasChanged() {
+    chartStale_ = true;
+    if (services_.ini && !services_.recordKey.empty()) {
+        const std::string text = calc::extrasText(extras());
+        if (text.size() > support::kIniValueMax)
+            services_.prompts.message(
+                {"Extra Payments",
+                 "These extra payments are too many to keep with the loan (their text would be longer than " +
+                     std::to_string(support::kIniValueMax) +
+                     " characters): they apply in this window only. Remove some one-time sums to keep them.",
+                 Buttons::Ok, Icon::Exclamation});
+        else
+            services_.ini->writeIni(kExtrasSection, services_.recordKey, text);
+    }
+    buildTable();
+    showSummary();
+    if (ui_->tabAmort->currentWidget() == ui_->tabChart)
+        chartData();
+}
+
+std::string AmortDialog::paymentWithDate(const std::string& number) const {
+    if (number.empty())
+        return "-";
+    const auto date = calc::paymentDate(terms_, inputs(), std::stoi(number));
+    if (!date)
+        return number;
+    return number + " (" + std::to_string(static_cast<unsigned>(date->month())) + "/" +
+           std::to_string(static_cast<unsigned>(date->day())) + "/" +
+           std::to_string(static_cast<int>(date->year())) + ")";
+}
+
+void AmortDialog::showSummary() {
+    const calc::LoanSummary summary = calc::loanSummary(fields_, terms_, extras(), escrowMonths());
+    const auto orDash = [](const std::string& text) {
+        return toQString(text.empty() ? std::string("-") : text);
+    };
+    ui_->lblIntSaved->setText(orDash(summary.interestSaved));
+    ui_->lblPmtSaved->setText(orDash(summary.paymentsSaved));
+    ui_->lblAPRFees->setText(orDash(summary.aprWithFees));
+    // PMI's lines only for a loan that carries PMI and has a sales price.
+    const bool pmi = !summary.pmiFinalPayment.empty();
+    for (QWidget* line :
+         {static_cast<QWidget*>(ui_->lblPmiDetails), static_cast<QWidget*>(ui_->lblPmiRequestCaption),
+          static_cast<QWidget*>(ui_->lblPmiRequest), static_cast<QWidget*>(ui_->lblPmiAutoCaption),
+          static_cast<QWidget*>(ui_->lblPmiAuto), static_cast<QWidget*>(ui_->lblPmiFinalCaption),
+          static_cast<QWidget*>(ui_->lblPmiFinal), static_cast<QWidget*>(ui_->lblPmiPaidCaption),
+          static_cast<QWidget*>(ui_->lblPmiPaid)})
+        line->setVisible(pmi);
+    ui_->lblPmiRequest->setText(toQString(paymentWithDate(summary.pmiRequestPayment)));
+    ui_->lblPmiAuto->setText(toQString(paymentWithDate(summary.pmiAutoPayment)));
+    ui_->lblPmiFinal->setText(toQString(paymentWithDate(summary.pmiFinalPayment)));
+    ui_->lblPmiPaid->setText(orDash(summary.pmiPaid));
+}
+
+const AmortChartData& AmortDialog::chartData() const {
+    if (chartStale_) {
+        chartStale_ = false;
+        const calc::ExtraPayments& paid = extras();
+        const calc::ExtraSchedule schedule = calc::buildExtraSchedule(terms_, paid);
+        std::vector<double> principal, interest, balance, baseBalance;
+        principal.reserve(schedule.rows.size());
+        interest.reserve(schedule.rows.size());
+        balance.reserve(schedule.rows.size());
+        for (const calc::ExtraRow& row : schedule.rows) {
+            principal.push_back(row.principal);
+            interest.push_back(row.interest);
+            balance.push_back(row.endBalance);
+        }
+        if (!paid.empty())
+            for (const calc::ExtraRow& row : calc::buildExtraSchedule(terms_, {}).rows)
+                baseBalance.push_back(row.endBalance);
+        ui_->chartAmort->setData(amortChartData(terms_.loanAmount, principal, interest, balance, baseBalance,
+                                                terms_.paymentsPerYear));
+    }
+    return ui_->chartAmort->data();
+}
+
+void AmortDialog::onSaveChartClicked() {
+    const auto path = services_.prompts.saveFile(FileChoice{
+        "Save Chart", services_.saveFolder,
+        ui_->chartAmort->shownKind() == AmortChartKind::Balance ? "balance.png" : "principal-interest.png",
+        "PNG Image (*.png);;SVG Drawing (*.svg)"});
+    if (!path)
+        return;
+    const std::optional<ChartFileFormat> format = chartFileFormatOf(platform::pathToQString(*path));
+    if (!format) {
+        services_.prompts.message(
+            {"Save Chart",
+             "The chart is saved as a PNG image or an SVG drawing, so the filename must have "
+             "an extension of .png or .svg.",
+             Buttons::Ok, Icon::Exclamation});
+        return;
+    }
+    const std::string bytes =
+        amortChartFile(ui_->chartAmort->shownKind(), chartData(), *format, kSavedChartSize);
+    FileWriter& writer = services_.writer ? *services_.writer : defaultFileWriter();
+    if (!writer.write(*path, bytes))
+        services_.prompts.message(exchange::exportFileOpenError());
 }
 
 void AmortDialog::applyColumnWidths(const std::array<int, 6>& twips) {
