@@ -51,17 +51,6 @@ QLineSeries* balanceLine(const QString& objectName, const QString& title, double
     return series;
 }
 
-// A round step for an axis from 0 to top with about five ticks.
-double niceTop(double top) {
-    if (!(top > 0))
-        return 1;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(top)));
-    for (const double step : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (top <= step * magnitude)
-            return step * magnitude;
-    return 10 * magnitude;
-}
-
 void makeBalanceChart(QChart& chart, const AmortChartData& data) {
     chart.setTitle(QStringLiteral("Balance"));
     const bool withExtras = !data.baseBalance.empty();
@@ -100,7 +89,8 @@ void makeBalanceChart(QChart& chart, const AmortChartData& data) {
     auto* y = new QValueAxis;
     y->setTitleText(QStringLiteral("Balance"));
     y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setRange(0, niceTop(top));
+    y->setRange(0, std::max(top, 1.0));
+    y->applyNiceNumbers();
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : chart.series()) {
@@ -138,7 +128,8 @@ void makeYearChart(QChart& chart, const AmortChartData& data) {
     auto* y = new QValueAxis;
     y->setTitleText(QStringLiteral("Paid"));
     y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setRange(0, niceTop(top));
+    y->setRange(0, std::max(top, 1.0));
+    y->applyNiceNumbers();
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -208,6 +209,9 @@ TEST_F(AmortExtras, TypedExtrasRebuildTheTableAndAreKeptForTheRecord) {
             for (const auto& [payment, amount] : c.lumps)
                 addLump(d, q(payment), q(amount));
             EXPECT_EQ(rows(d), c.rows);
+            // The export and the printed report take the same rows.
+            EXPECT_EQ(d.cells().rows.size(), static_cast<std::size_t>(c.rows));
+            EXPECT_EQ(d.report().grid.size(), static_cast<std::size_t>(c.rows) + 1);
             EXPECT_EQ(label(d, "lblPmtSaved"), q(c.paymentsSaved));
             EXPECT_EQ(label(d, "lblIntSaved"), q(c.interestSaved));
             // The spec's own figures stay those of the loan without extras.
@@ -349,6 +353,11 @@ TEST_F(AmortExtras, ChartsFollowTheSchedule) {
         EXPECT_EQ(chart->baseBalanceSeries(), nullptr);
         ASSERT_EQ(chart->yearSeries()->barSets().size(), 2);
         EXPECT_EQ(chart->yearSeries()->barSets()[0]->count(), 30);
+        // Hovering tells the payment nearest the pointer with its own balance, and a year's figures.
+        emit chart->balanceSeries()->hovered(QPointF(1.2, 199000), true);
+        EXPECT_EQ(QToolTip::text(), q("Payment 1\nBalance: 199800.90"));
+        emit chart->yearSeries()->hovered(true, 0, chart->yearSeries()->barSets()[0]);
+        EXPECT_EQ(QToolTip::text(), q("Year 1\nPrincipal: 2456.01\nInterest: 11933.19"));
 
         // With extras the shown chart follows at once: the balance with and without them.
         child<QLineEdit>(&d, "txtExtraFrom")->setText(q("13"));
