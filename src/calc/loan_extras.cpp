@@ -14,6 +14,9 @@ namespace {
 // A balance below half a cent shows as 0.00: the loan is repaid.
 constexpr double kRepaid = 0.005;
 
+// The lowest APR with fees: -1 % a year.
+constexpr double kLowestApr = -0.01;
+
 long long cents(double amount) {
     return std::llround(amount * 100);
 }
@@ -78,18 +81,13 @@ std::optional<double> aprWithFees(const LoanTerms& terms, double fees) {
     const double start = terms.apr > 0 ? terms.apr : 0.05;
     double rate = 0;
 
-    // Rates of 0 to 100 % a year, then wider ranges above, then below 0 (payments worth less than the
-    // amount financed even undiscounted).
+    // Rates of 0 to 100 % a year, then wider ranges above; below 0 only a shade (a zero-rate loan whose
+    // payment was rounded down): lower, the payments do not repay what was financed.
     RateOutcome outcome = findRate(search, start, rate, 0, 1);
     for (double lo = 1, hi = 4; outcome == RateOutcome::AboveRange && hi <= 4096; lo = hi, hi *= 4)
         outcome = findRate(search, start, rate, lo, hi);
-    if (outcome == RateOutcome::BelowRange) {
-        for (const double periodic : {-0.01, -0.1, -0.5, -0.9}) {
-            outcome = findRate(search, 0, rate, periodic * m, 0);
-            if (outcome != RateOutcome::BelowRange)
-                break;
-        }
-    }
+    if (outcome == RateOutcome::BelowRange)
+        outcome = findRate(search, 0, rate, kLowestApr, 0);
     if (outcome != RateOutcome::Found)
         return std::nullopt;
     return rate;

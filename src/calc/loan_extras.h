@@ -42,8 +42,10 @@ ExtraSchedule buildExtraSchedule(const LoanTerms& terms, const ExtraPayments& ex
 // (loanAmount less fees):
 //   sum over k = 1..n of payment / (1 + i)^k  +  balloon / (1 + i)^n  =  loanAmount - fees,
 // n the schedule's number of payments. A yearly fraction (0.0625 for 6.25 %), found to 1e-15 like the
-// rate solve; below 0 when the payments add up to less than the amount financed. Empty when there is
-// no such rate: no payments (an interest-only loan), an amount financed of 0 or less, no payment.
+// rate solve. Below 0 (down to -1 % a year) when the payments add up to a shade less than the amount
+// financed, as a zero-rate payment rounded down does. Empty when there is no such rate: no payments
+// (an interest-only loan), an amount financed of 0 or less, no payment, payments that fall short of
+// the amount financed by more.
 std::optional<double> aprWithFees(const LoanTerms& terms, double fees);
 
 // When PMI ends. A payment number k means "after payment k"; a balance is compared in cents.

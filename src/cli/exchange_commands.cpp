@@ -5,6 +5,7 @@
 #include "exchange/exchange_messages.h"
 #include "exchange/field_catalogue.h"
 #include "exchange/record_text.h"
+#include "options.h"
 #include "store/data_service.h"
 #include "store/loan_table.h"
 #include "support/result.h"
@@ -160,37 +161,6 @@ std::variant<ExchangeLine, int> commandLine(const std::vector<std::string>& args
     if (parsed->words.size() < expected)
         return usage(err, help, missingWord);
     return std::move(*parsed);
-}
-
-// The pieces of a comma-separated list in Windows-1252; the empty text is no list. Captions lose the
-// spaces around them; in names, a backslash makes the comma or backslash after it an ordinary character.
-std::vector<std::string> splitList(std::string_view text, bool captions) {
-    std::vector<std::string> pieces;
-    if (text.empty())
-        return pieces;
-    std::string piece;
-    const auto finish = [&] {
-        std::string_view kept = piece;
-        if (captions) {
-            while (!kept.empty() && kept.front() == ' ')
-                kept.remove_prefix(1);
-            while (!kept.empty() && kept.back() == ' ')
-                kept.remove_suffix(1);
-        }
-        pieces.push_back(support::utf8ToCp1252(kept));
-        piece.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!captions && text[i] == '\\' && i + 1 < text.size() &&
-            (text[i + 1] == ',' || text[i + 1] == '\\'))
-            piece += text[++i];
-        else if (text[i] == ',')
-            finish();
-        else
-            piece += text[i];
-    }
-    finish();
-    return pieces;
 }
 
 // The first entry that is neither a field caption nor (where allowed) "IGNORE this field".
@@ -373,6 +343,8 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!saved.ok())
             return 1;
     }
+    if (outcome.replacedCharacters > 0 && outcome.imported > 0)
+        err << "tallyrate-cli: " << exchange::replacedCharactersText(outcome.replacedCharacters) << '\n';
     out << outcome.imported << (outcome.imported == 1 ? " record" : " records") << " imported\n";
     return outcome.failedRecords.empty() ? 0 : 1;
 }

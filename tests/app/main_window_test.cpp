@@ -7,7 +7,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <utility>
 
 namespace rova::test {
 namespace {
@@ -179,6 +182,21 @@ TEST_F(MainPassword, TwoWrongEntriesEndTheProgramWithoutWriting) {
     window.reset(); // the process ends: no shut-down sequence runs
     EXPECT_EQ(readFile(loanFile()), loansBefore);
     EXPECT_EQ(readFile(prefsFile()), prefsBefore);
+}
+
+// A load that fails before the password is known (here the set-up fails at its first message) reports
+// the failure and ends: the password cannot be checked, so the window never opens.
+TEST_F(MainPassword, ALoadThatFailsBeforeThePasswordIsReadEndsTheProgram) {
+    withPassword("secret");
+    bool thrown = false;
+    prompts.whileShown = [&thrown](const Message&) {
+        if (!std::exchange(thrown, true))
+            throw std::runtime_error("out of memory");
+    };
+    EXPECT_EQ(start(), Main::StartResult::Ended);
+    ASSERT_TRUE(thrown);
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_THAT(prompts.texts(), ::testing::Contains(::testing::HasSubstr("out of memory")));
 }
 
 // The form: every control's caption and tool tip, and the menus.

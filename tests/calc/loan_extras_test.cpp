@@ -1,5 +1,6 @@
 #include "calc/amort_schedule.h"
 #include "calc/format.h"
+#include "calc/loan_engine.h"
 #include "calc/loan_extras.h"
 
 #include <cmath>
@@ -314,6 +315,223 @@ TEST(AmortTableWithExtras, PaymentDateFollowsTheTablesRules) {
               "Invalid use of Null");
     t.paymentsPerYear = 0;
     EXPECT_EQ(rova::calc::paymentDate(t, inputs(), 1).error().description, "Division by zero");
+}
+
+// --- APR with fees ------------------------------------------------------------------------------------
+
+// The defining equation, term by term: the payments and the balloon discounted at i per period, less
+// the amount financed.
+double discountedLessFinanced(const LoanTerms& t, double fees, double i) {
+    const int n = static_cast<int>(std::nearbyint(t.years * t.paymentsPerYear));
+    double sum = 0;
+    for (int k = 1; k <= n; ++k)
+        sum += t.payment / std::pow(1 + i, k);
+    return sum + t.balloon / std::pow(1 + i, n) - (t.loanAmount - fees);
+}
+
+// A plain bisection of it over periodic rates of -50 % to 1000 %.
+double bisectedApr(const LoanTerms& t, double fees) {
+    double lo = -0.5, hi = 10;
+    for (int round = 0; round < 200; ++round) {
+        const double mid = (lo + hi) / 2;
+        (discountedLessFinanced(t, fees, mid) > 0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2 * t.paymentsPerYear;
+}
+
+TEST(AprWithFees, SolvesTheDefiningEquation) {
+    struct Case {
+        const char* name;
+        LoanTerms terms;
+        double fees;
+    };
+    const auto loan = [](double prin, double apr, double perYear, double years, double balloon = 0) {
+        const double n = std::nearbyint(perYear * years);
+        const double pmt = std::round(exactPayment(prin, apr / perYear, n, balloon) * 100) / 100;
+        return terms(prin, pmt, apr, perYear, years, balloon);
+    };
+    const double canadian = 12 * (std::pow(1.03, 1.0 / 6) - 1);
+    const Case cases[] = {
+        {"30 years monthly with points and costs", loan(225000, 0.065, 12, 30), 4250},
+        {"fees 0", loan(225000, 0.065, 12, 30), 0},
+        {"balloon", loan(100000, 0.07, 12, 7, 60000), 1500},
+        {"Canadian convention", loan(300000, canadian, 12, 25), 3000},
+        {"weekly", loan(150000, 0.055, 52, 25), 2000},
+        {"zero rate with fees", loan(12000, 0, 12, 5), 300},
+        {"zero rate without fees", loan(12000, 0, 12, 5), 0},
+        {"zero rate, payment rounded down", terms(10000, 833.33, 0, 12, 1), 0},
+        {"fees above 100 % a year", loan(10000, 0.1, 12, 1), 5000},
+        {"yearly payments", loan(50000, 0.08, 1, 10), 750},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto apr = rova::calc::aprWithFees(c.terms, c.fees);
+        ASSERT_TRUE(apr);
+        const double expected = bisectedApr(c.terms, c.fees);
+        EXPECT_NEAR(*apr, expected, 1e-10);
+        EXPECT_NEAR(discountedLessFinanced(c.terms, c.fees, *apr / c.terms.paymentsPerYear), 0, 1e-6);
+        if (c.fees > 0)
+            EXPECT_GT(*apr, c.terms.apr);
+        else // only the payment's rounding to cents sets it apart from the rate
+            EXPECT_NEAR(*apr, c.terms.apr, 1e-4);
+    }
+    EXPECT_EQ(rova::calc::formatRate(*rova::calc::aprWithFees(cases[0].terms, cases[0].fees) * 100), "6.684");
+}
+
+TEST(AprWithFees, EmptyWithoutARate) {
+    const LoanTerms mortgage = terms(225000, 1422.15, 0.065, 12, 30);
+    LoanTerms interestOnly = mortgage;
+    interestOnly.years = 0;
+    LoanTerms noPayment = mortgage;
+    noPayment.payment = 0;
+    EXPECT_FALSE(rova::calc::aprWithFees(interestOnly, 100));
+    EXPECT_FALSE(rova::calc::aprWithFees(noPayment, 100));
+    EXPECT_FALSE(rova::calc::aprWithFees(mortgage, 225000)); // nothing financed
+    EXPECT_FALSE(rova::calc::aprWithFees(mortgage, 300000));
+    // Payments that do not repay the amount financed have no APR worth the name.
+    EXPECT_FALSE(rova::calc::aprWithFees(terms(12000, 190, 0, 12, 5), 0));
+    // A payment rounded down by a fraction of a cent leaves a rate a shade below 0.
+    const auto rounded = rova::calc::aprWithFees(terms(10000, 833.33, 0, 12, 1), 0);
+    ASSERT_TRUE(rounded);
+    EXPECT_LT(*rounded, 0);
+    EXPECT_EQ(rova::calc::formatRate(*rounded * 100), "-0.001");
+}
+
+// --- When PMI ends -----------------------------------------------------------------------------------
+
+// 250,000 with 10 % down at 6.5 % over 30 years: 80 % of the price is 200,000, 78 % is 195,000.
+LoanTerms pmiLoan(double pmiPerYear = 1125) {
+    LoanTerms t = terms(225000, 1422.15, 0.065, 12, 30);
+    t.price = 250000;
+    t.pmi = pmiPerYear;
+    return t;
+}
+
+// The first payment whose balance, by present values, is at or below a share of the price.
+std::optional<int> firstAtOrBelow(const LoanTerms& t, const ExtraPayments& e, double share) {
+    for (int k = 1; k <= 360; ++k)
+        if (balanceAfter(t, e, k) <= share * t.price)
+            return k;
+    return std::nullopt;
+}
+
+TEST(PmiEnd, PaymentNumbersAndPmiPaid) {
+    const LoanTerms t = pmiLoan();
+    // 78 % falls between payments 108 and 109: the earlier balance is above it, the later below.
+    EXPECT_GT(balanceAfter(t, {}, 108), 195000.005);
+    EXPECT_LT(balanceAfter(t, {}, 109), 194999.995);
+
+    const auto plain = rova::calc::pmiEnd(t, {});
+    EXPECT_EQ(plain.requestPayment, 95);
+    EXPECT_EQ(plain.requestPayment, firstAtOrBelow(t, {}, 0.80));
+    EXPECT_EQ(plain.autoPayment, 109);
+    EXPECT_EQ(plain.autoPayment, firstAtOrBelow(t, {}, 0.78));
+    EXPECT_EQ(plain.finalPayment, 181);
+    ASSERT_TRUE(plain.pmiPaid);
+    EXPECT_NEAR(*plain.pmiPaid, 93.75 * 109, 1e-9);
+
+    // Extras bring the request forward; automatic termination keeps the schedule without them.
+    const ExtraPayments more = extras(200, 1);
+    const auto withExtras = rova::calc::pmiEnd(t, more);
+    EXPECT_EQ(withExtras.requestPayment, 54);
+    EXPECT_EQ(withExtras.requestPayment, firstAtOrBelow(t, more, 0.80));
+    EXPECT_EQ(withExtras.autoPayment, 109);
+    EXPECT_EQ(withExtras.finalPayment, 181);
+
+    // A loan repaid by a lump carries no PMI after it.
+    const auto repaid = rova::calc::pmiEnd(t, extras(0, 1, {{30, 250000}}));
+    EXPECT_EQ(repaid.requestPayment, 30);
+    EXPECT_NEAR(*repaid.pmiPaid, 93.75 * 30, 1e-9);
+}
+
+TEST(PmiEnd, LoansThatNeverOrAlreadyReachTheLimits) {
+    // A balloon of 197,000 keeps the balance above 78 %: PMI runs to the middle of the term.
+    LoanTerms balloon = pmiLoan();
+    balloon.balloon = 197000;
+    balloon.payment = std::round(exactPayment(225000, 0.065 / 12, 360, 197000) * 100) / 100;
+    const auto kept = rova::calc::pmiEnd(balloon, {});
+    EXPECT_EQ(kept.requestPayment, firstAtOrBelow(balloon, {}, 0.80));
+    EXPECT_TRUE(kept.requestPayment);
+    EXPECT_FALSE(kept.autoPayment);
+    EXPECT_EQ(kept.finalPayment, 181);
+    EXPECT_NEAR(*kept.pmiPaid, 93.75 * 180, 1e-9);
+
+    // 78 % of the price or less from the start: no PMI to end.
+    LoanTerms low = pmiLoan();
+    low.loanAmount = 195000;
+    const auto none = rova::calc::pmiEnd(low, {});
+    EXPECT_FALSE(none.requestPayment);
+    EXPECT_FALSE(none.autoPayment);
+    EXPECT_EQ(none.finalPayment, 181);
+    EXPECT_EQ(none.pmiPaid, 0.0);
+
+    // Between 78 and 80 %: the borrower may ask at once; automatic termination still waits.
+    LoanTerms between = pmiLoan();
+    between.loanAmount = 199000;
+    between.payment = std::round(exactPayment(199000, 0.065 / 12, 360) * 100) / 100;
+    const auto asks = rova::calc::pmiEnd(between, {});
+    EXPECT_FALSE(asks.requestPayment);
+    EXPECT_EQ(asks.autoPayment, firstAtOrBelow(between, {}, 0.78));
+
+    // No PMI, no price, no payments: nothing applies.
+    for (auto change : {+[](LoanTerms& t) { t.pmi = 0; }, +[](LoanTerms& t) { t.price = 0; },
+                        +[](LoanTerms& t) { t.years = 0; }}) {
+        LoanTerms t = pmiLoan();
+        change(t);
+        const auto e = rova::calc::pmiEnd(t, {});
+        EXPECT_FALSE(e.requestPayment || e.autoPayment || e.finalPayment || e.pmiPaid);
+    }
+}
+
+// --- The summary ---------------------------------------------------------------------------------------
+
+TEST(LoanSummary, FiguresOfALoanReadFromItsFields) {
+    rova::calc::LoanFields fields;
+    fields.price = "250000";
+    fields.down = "25000";
+    fields.rate = "6.5";
+    fields.length = "30";
+    fields.pmi = "1125";
+    fields.points = "1";
+    fields.closing = "2000";
+    LoanTerms t;
+    rova::calc::LoanEngine engine(fields, t);
+    engine.updateLoanAmount();
+    ASSERT_TRUE(engine.solvePayment());
+    ASSERT_TRUE(engine.readAmortizationTerms());
+    engine.computeLoanAmount();
+    engine.readLengthUnit();
+    engine.readFrequency();
+    ASSERT_EQ(fields.payment, "1515.90"); // 1422.15 and 93.75 PMI
+
+    using Lines = std::vector<std::pair<std::string_view, std::string>>;
+    const auto lines = [&](const ExtraPayments& e) {
+        return rova::calc::summaryLines(rova::calc::loanSummary(fields, t, e, {}));
+    };
+    EXPECT_EQ(lines({}), (Lines{{"TotalPayments", "545724.00"},
+                                {"TotalInterest", "286974.00"},
+                                {"InterestSaved", "0.00"},
+                                {"PaymentsSaved", "0"},
+                                {"AprWithFees", "6.684"},
+                                {"PmiRequestPayment", "95"},
+                                {"PmiAutoPayment", "109"},
+                                {"PmiFinalPayment", "181"},
+                                {"PmiPaid", "10218.75"}}));
+    // Extras change what they save and the request, not the loan's own totals or its APR.
+    EXPECT_EQ(lines(extras(200, 13, {{5, 1000}})), (Lines{{"TotalPayments", "545724.00"},
+                                                          {"TotalInterest", "286974.00"},
+                                                          {"InterestSaved", "90038.47"},
+                                                          {"PaymentsSaved", "99"},
+                                                          {"AprWithFees", "6.684"},
+                                                          {"PmiRequestPayment", "57"},
+                                                          {"PmiAutoPayment", "109"},
+                                                          {"PmiFinalPayment", "181"},
+                                                          {"PmiPaid", "10218.75"}}));
+    // Without PMI the PMI lines are empty.
+    fields.pmi = "";
+    ASSERT_TRUE(engine.readAmortizationTerms());
+    const auto noPmi = lines({});
+    EXPECT_EQ(noPmi[5].second + noPmi[6].second + noPmi[7].second + noPmi[8].second, "");
 }
 
 } // namespace

@@ -273,6 +273,17 @@ TEST(CliImport, AddsTheRecordsSavesThemAndPrintsTheCount) {
     EXPECT_EQ(names, expected);
     EXPECT_NE(readFile(data.dir / "TallyratePrefs.cdb").find("\"escrow_tax\",\"2\""), std::string::npos);
 
+    // Characters the loan file cannot hold are imported as "?", and the user is told how many.
+    writeFile(data.dir / "pl.csv", "\xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA,1\r\n\xF0\x9F\x98\x80,2\r\n");
+    const CmdRun replaced =
+        importCmd({(data.dir / "pl.csv").string(), "--fields", "Name,Sales Price", "--data", data.path()});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "2 records imported\n");
+    EXPECT_EQ(replaced.err,
+              "tallyrate-cli: 3 characters of the file cannot be kept in the loan file, which holds "
+              "Windows-1252 text for the handheld: they were imported as \"?\".\n");
+
     // Tab-delimited, quotes ordinary, one record.
     writeFile(data.dir / "in.tsv", "\"Q\"\t9\r\n");
     const CmdRun tab = importCmd({(data.dir / "in.tsv").string(), "--fields", "Name,Sales Price",
