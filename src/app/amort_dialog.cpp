@@ -31,7 +31,6 @@ using platform::fromQString;
 using platform::toQString;
 
 constexpr int kTwipsPerInch = 1440;
-constexpr const char* kExtrasSection = "Extra Payments";
 // The balance chart of the report: the width of Letter paper's text, half as high, drawn at about
 // 230 dots to the inch.
 constexpr int kReportChartWidth = 9360, kReportChartHeight = 4680;

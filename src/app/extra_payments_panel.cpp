@@ -33,6 +33,14 @@ bool isEnter(const QEvent* event) {
 
 } // namespace
 
+void moveKeptExtras(support::IniFile& ini, const std::string& oldKey, const std::string& newKey) {
+    const std::string kept = ini.readIni(kExtrasSection, oldKey, "");
+    if (kept.empty() || oldKey == newKey)
+        return;
+    if (ini.writeIni(kExtrasSection, newKey, kept) == 1)
+        ini.writeIni(kExtrasSection, oldKey, "");
+}
+
 ExtraPaymentsPanel::ExtraPaymentsPanel(QWidget* parent)
     : QGroupBox(parent), ui_(std::make_unique<Ui::ExtraPaymentsPanel>()) {
     ui_->setupUi(this);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/extra_payments.h"
+#include "support/ini_file.h"
 #include "support/prompts.h"
 
 #include <QGroupBox>
@@ -19,6 +20,11 @@ class ExtraPaymentsPanel;
 }
 
 namespace rova::app {
+
+// The INI section that keeps each record's extra payments, under the record's key.
+inline constexpr const char* kExtrasSection = "Extra Payments";
+// A record renamed: the extras kept under its old key move to the new one.
+void moveKeptExtras(support::IniFile& ini, const std::string& oldKey, const std::string& newKey);
 
 class ExtraPaymentsPanel : public QGroupBox {
     Q_OBJECT

@@ -142,6 +142,16 @@ TEST_F(MainCommands, AmortizeShowsTheExtrasKeptForTheShownRecord) {
     select(0);
     EXPECT_EQ(rowsShown(), 360);
     EXPECT_TRUE(prompts.messages.empty());
+
+    // Renamed, the record takes its extras to its new key.
+    select(1);
+    type("txtName", QStringLiteral("Smythe"));
+    click("cmdNewSave");
+    ASSERT_NE(key(), "smith");
+    const support::IniFile ini(dataFolder() / "tallyrateplus.ini", prompts);
+    EXPECT_EQ(ini.readIni("Extra Payments", key(), ""), "1:200000");
+    EXPECT_EQ(ini.readIni("Extra Payments", "smith", ""), "");
+    EXPECT_EQ(rowsShown(), 1);
 }
 
 TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
