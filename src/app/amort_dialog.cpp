@@ -257,6 +257,19 @@ report::AmortReport AmortDialog::report() const {
     r.grid.emplace_back(cells.heading.begin(), cells.heading.end());
     for (const auto& row : cells.rows)
         r.grid.emplace_back(row.begin(), row.end());
+    // The extras and what they save.
+    const calc::ExtraPayments& paid = extras();
+    if (!paid.empty()) {
+        r.extras = "Extra Payments...\r\n";
+        if (paid.recurring > 0)
+            r.extras += "With every payment from #" + std::to_string(paid.recurringFrom) + ": " +
+                        calc::format00(paid.recurring) + "\r\n";
+        for (const calc::LumpSum& lump : paid.lumps)
+            r.extras +=
+                "With payment #" + std::to_string(lump.payment) + ": " + calc::format00(lump.amount) + "\r\n";
+        r.extras += "Interest Saved: " + fromQString(ui_->lblIntSaved->text()) +
+                    "\r\nPayments Saved: " + fromQString(ui_->lblPmtSaved->text()) + "\r\n";
+    }
     // The balance chart, drawn apart from the window at the report's own size.
     const QImage chart = renderAmortChart(AmortChartKind::Balance, chartData(), kReportChartPixels);
     QByteArray png;

@@ -161,11 +161,14 @@ Status buildAmortizationReport(ReportTarget& target, const AmortReport& a, std::
     const std::string closing = "Closing Estimate...\r\nTotal: " + a.closingTotal +
                                 "\r\nDown Pmt: " + a.closingDown + "\r\nEscrow: " + a.closingEscrow +
                                 "\r\nFees: " + a.closingFees + "\r\n";
-    if (a.balanceChart.png.empty()) {
+    if (a.balanceChart.png.empty() && a.extras.empty()) {
         target.paragraph(closing + "\r\nAmortization Table...\r\n");
     } else {
         target.paragraph(closing);
-        target.picture(a.balanceChart);
+        if (!a.extras.empty())
+            target.paragraph(a.extras);
+        if (!a.balanceChart.png.empty())
+            target.picture(a.balanceChart);
         target.paragraph("Amortization Table...\r\n");
     }
     const std::string format = amortTableFormat(target.page().usableWidth());

@@ -211,7 +211,15 @@ TEST_F(AmortExtras, TypedExtrasRebuildTheTableAndAreKeptForTheRecord) {
             EXPECT_EQ(rows(d), c.rows);
             // The export and the printed report take the same rows.
             EXPECT_EQ(d.cells().rows.size(), static_cast<std::size_t>(c.rows));
-            EXPECT_EQ(d.report().grid.size(), static_cast<std::size_t>(c.rows) + 1);
+            const report::AmortReport printed = d.report();
+            EXPECT_EQ(printed.grid.size(), static_cast<std::size_t>(c.rows) + 1);
+            if (c.lumps.empty() && !*c.amount)
+                EXPECT_EQ(printed.extras, "");
+            else
+                EXPECT_NE(printed.extras.find(std::string("\r\nInterest Saved: ") + c.interestSaved +
+                                              "\r\nPayments Saved: " + c.paymentsSaved + "\r\n"),
+                          std::string::npos)
+                    << printed.extras;
             EXPECT_EQ(label(d, "lblPmtSaved"), q(c.paymentsSaved));
             EXPECT_EQ(label(d, "lblIntSaved"), q(c.interestSaved));
             // The spec's own figures stay those of the loan without extras.

@@ -229,6 +229,15 @@ TEST(AmortizationReport, PrintsTheSummaryThenTheGridFromItsHeadingRow) {
     EXPECT_EQ(closing[1], "picture 9360x4680");
     EXPECT_EQ(closing[2], "para Amortization Table...\r\n");
     EXPECT_EQ(closing[3].rfind("row " + table, 0), 0u);
+
+    // Extras are told before the chart.
+    charted.extras = "Extra Payments...\r\nInterest Saved: 10.00\r\n";
+    RecordingTarget withExtras;
+    ASSERT_TRUE(buildAmortizationReport(withExtras, charted, kNow));
+    const auto told = std::find(withExtras.ops.begin(), withExtras.ops.end(), "para " + charted.extras);
+    ASSERT_NE(told, withExtras.ops.end());
+    EXPECT_TRUE(told[-1].starts_with("para Closing"));
+    EXPECT_EQ(told[1], "picture 9360x4680");
 }
 
 } // namespace
