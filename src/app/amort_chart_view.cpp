@@ -183,16 +183,17 @@ std::unique_ptr<QChart> makeAmortChart(AmortChartKind kind, const AmortChartData
     return chart;
 }
 
-QImage renderAmortChart(AmortChartKind kind, const AmortChartData& data, QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage renderAmortChart(AmortChartKind kind, const AmortChartData& data, QSize size, int scale) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QGraphicsScene scene;
     QChart* chart = makeAmortChart(kind, data).release();
     scene.addItem(chart); // the scene owns it now
-    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    chart->setGeometry(area);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size * scale)), area);
     painter.end();
     return image;
 }

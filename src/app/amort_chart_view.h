@@ -42,8 +42,9 @@ enum class ChartFileFormat { Png, Svg };
 
 // A chart of data made afresh, for drawing apart from the window.
 std::unique_ptr<QChart> makeAmortChart(AmortChartKind kind, const AmortChartData& data);
-// The chart drawn on an image of that size (white background).
-QImage renderAmortChart(AmortChartKind kind, const AmortChartData& data, QSize size);
+// The chart laid out at size and drawn on an image scale times as large (white background): a larger
+// scale gives print its resolution with the text and lines in proportion.
+QImage renderAmortChart(AmortChartKind kind, const AmortChartData& data, QSize size, int scale = 1);
 // The bytes of a chart file: a PNG image, or an SVG drawing of that size.
 std::string amortChartFile(AmortChartKind kind, const AmortChartData& data, ChartFileFormat format,
                            QSize size);

@@ -31,10 +31,12 @@ using platform::fromQString;
 using platform::toQString;
 
 constexpr int kTwipsPerInch = 1440;
-// The balance chart of the report: the width of Letter paper's text, half as high, drawn at about
+// The balance chart of the report: the width of Letter paper's text, half as high, laid out as a
+// window of 750 x 375 would show it (its text about 8 points on paper) and drawn at twice that, about
 // 230 dots to the inch.
 constexpr int kReportChartWidth = 9360, kReportChartHeight = 4680;
-constexpr QSize kReportChartPixels{1500, 750};
+constexpr QSize kReportChartLayout{750, 375};
+constexpr int kReportChartScale = 2;
 
 bool paidSeveralTimesAMonth(std::string_view frequency) {
     using F = calc::PaymentFrequency;
@@ -271,7 +273,8 @@ report::AmortReport AmortDialog::report() const {
                     "\r\nPayments Saved: " + fromQString(ui_->lblPmtSaved->text()) + "\r\n";
     }
     // The balance chart, drawn apart from the window at the report's own size.
-    const QImage chart = renderAmortChart(AmortChartKind::Balance, chartData(), kReportChartPixels);
+    const QImage chart =
+        renderAmortChart(AmortChartKind::Balance, chartData(), kReportChartLayout, kReportChartScale);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
