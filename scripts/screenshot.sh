@@ -116,6 +116,18 @@ xdotool key alt+h Down
 grab "$amort" amortization-chart-large
 xdotool windowfocus --sync "$amort" key Escape
 
+# The first two scenarios side by side (Edit > Compare Selected, Ctrl+M), picked with the mouse; then
+# the first one alone again.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 80 83 click 1
+xdotool keydown ctrl mousemove --window "$main" 80 97 click 1 keyup ctrl
+xdotool key ctrl+m
+dialog=$(wait_window "Compare Loan Scenarios")
+grab "$dialog" compare
+xdotool key Escape
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 80 83 click 1
+
 # Edit (Alt+T) holds Preferences and Change Password; Help (Alt+H) holds About.
 xdotool windowfocus --sync "$main" key --delay 120 alt+t f
 dialog=$(wait_window "Preferences")

@@ -250,6 +250,8 @@ double scheduledPaymentCount(const LoanTerms& terms) {
 
 Result<year_month_day, support::ErrorCode> paymentDate(const LoanTerms& terms, const AmortInputs& inputs,
                                                        int payment) {
+    if (payment < 1)
+        return Failed{support::kInvalidProcedureCall};
     const auto calendar = PaymentCalendar::make(terms, inputs, inputs.startDate.value_or(inputs.today));
     if (!calendar)
         return Failed{calendar.error()};

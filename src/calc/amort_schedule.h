@@ -101,7 +101,7 @@ double scheduledPaymentCount(const LoanTerms& terms);
 // start date (or today's date when there is none) by 12 / paymentsPerYear, each payment on the start
 // day or the month's last day; with the length unit "weeks", the start date plus that many weeks.
 // Fails with the error the table stops with: no valid start date or payments per year, or weeks
-// without a start date.
+// without a start date; also for a payment number below 1 or a year beyond the calendar's.
 Result<std::chrono::year_month_day, support::ErrorCode> paymentDate(const LoanTerms& terms,
                                                                     const AmortInputs& inputs, int payment);
 

@@ -5,6 +5,7 @@
 #include "calc/loan_engine.h"
 #include "calc/loan_extras.h"
 #include "calc/units.h"
+#include "compare_command.h"
 #include "data_commands.h"
 #include "exchange/amort_export.h"
 #include "exchange_commands.h"
@@ -41,6 +42,7 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "  import      Add loan scenarios from a delimited file\n"
                                           "  show        Print one loan scenario as text\n"
                                           "  report      Write a report of loan scenarios as RTF or PDF\n"
+                                          "  compare     Print two to four loan scenarios side by side\n"
                                           "  help        Show this text, or a command's help\n"
                                           "\n"
                                           "Options:\n"
@@ -132,10 +134,11 @@ constexpr std::string_view kSummaryHelp =
     "  InterestSaved           Interest the extra payments save\n"
     "  PaymentsSaved           Payments the extra payments save\n"
     "  AprWithFees             APR in percent with the points and closing costs financed\n"
-    "  PmiRequestPayment       Payment after which the balance (with the extra payments) is\n"
-    "                          80 % of the sales price: PMI may be cancelled on request\n"
-    "  PmiAutoPayment          Payment after which the scheduled balance is 78 % of the sales\n"
-    "                          price: PMI ends by itself\n"
+    "  PmiRequestPayment       First payment after which the balance (with the extra payments)\n"
+    "                          is at most 80 % of the sales price: PMI may be cancelled on\n"
+    "                          request\n"
+    "  PmiAutoPayment          First payment after which the scheduled balance (without them)\n"
+    "                          is at most 78 % of the sales price: PMI ends by itself\n"
     "  PmiFinalPayment         The payment at the middle of the term: PMI ends at the latest\n"
     "  PmiPaid                 PMI paid until it ends by itself\n"
     "Amounts have two decimals, the APR up to three; a value that does not apply is empty\n"
@@ -383,8 +386,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << (rest.front() == "list" ? kListHelp : kPrefsHelp);
             return 0;
         }
-        if (rest.front() == "report") {
-            out << kReportHelp;
+        if (rest.front() == "report" || rest.front() == "compare") {
+            out << (rest.front() == "report" ? kReportHelp : kCompareHelp);
             return 0;
         }
         if (rest.front() == "export" || rest.front() == "import" || rest.front() == "show") {
@@ -414,6 +417,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return showCommand(rest, out, err, userDataFolder);
     if (command == "report")
         return reportCommand(rest, out, err, today, userDataFolder, printedNow);
+    if (command == "compare")
+        return compareCommand(rest, out, err, userDataFolder);
     err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
 }

@@ -194,6 +194,22 @@ int refused(std::ostream& err, const Message& message) {
     return 1;
 }
 
+// The delimiter a --delimiter value names: "comma", "tab", or, where a custom one is allowed (the
+// export), the text itself, which must be one the file can hold.
+Result<std::string> delimiterOption(const std::string& value, bool customAllowed) {
+    if (value == "comma")
+        return exchange::delimiterText(exchange::DelimiterChoice::Comma, "");
+    if (value == "tab")
+        return exchange::delimiterText(exchange::DelimiterChoice::Tab, "");
+    if (!customAllowed)
+        return Failed{"the delimiter is 'comma' or 'tab', not '" + value + "'"};
+    const auto custom = support::utf8ToCp1252Exact(value);
+    if (!custom)
+        return Failed{"the delimiter '" + value +
+                      "' has a character the file cannot hold (Windows-1252 text)"};
+    return exchange::delimiterText(exchange::DelimiterChoice::Custom, *custom);
+}
+
 } // namespace
 
 int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -211,13 +227,10 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (const auto unknown = unknownCaption(catalogue, request.captions, false))
         return usage(err, kExportHelp, unknownCaptionError(*unknown));
     if (const std::string* delimiter = line.value("delimiter")) {
-        if (*delimiter == "comma")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Comma, "");
-        else if (*delimiter == "tab")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Tab, "");
-        else
-            request.delimiter =
-                exchange::delimiterText(exchange::DelimiterChoice::Custom, support::utf8ToCp1252(*delimiter));
+        auto chosen = delimiterOption(*delimiter, true);
+        if (!chosen)
+            return usage(err, kExportHelp, chosen.error());
+        request.delimiter = std::move(*chosen);
     }
     if (!line.records.empty()) {
         request.keys.emplace();
@@ -278,12 +291,10 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (const auto unknown = unknownCaption(catalogue, request.assignments, true))
         return usage(err, kImportHelp, unknownCaptionError(*unknown));
     if (const std::string* delimiter = line.value("delimiter")) {
-        if (*delimiter == "comma")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Comma, "");
-        else if (*delimiter == "tab")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Tab, "");
-        else
-            return usage(err, kImportHelp, "the delimiter is 'comma' or 'tab', not '" + *delimiter + "'");
+        auto chosen = delimiterOption(*delimiter, false);
+        if (!chosen)
+            return usage(err, kImportHelp, chosen.error());
+        request.delimiter = std::move(*chosen);
     }
     const std::filesystem::path file(line.words.front());
     std::error_code error;

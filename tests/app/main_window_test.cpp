@@ -304,7 +304,8 @@ TEST_F(MainForm, MenusCarryTheirCaptionsShortcutsAndState) {
           {"mnuSep2", "", "", true},
           {"mnuAddNew", "Add &New Record", "Ctrl+N", true},
           {"mnuCopy", "Copy &Record to Clipboard", "Ctrl+R", true},
-          {"mnuDupe", "&Duplicate Record", "Ctrl+D", false}, // no record shown to copy
+          {"mnuDupe", "&Duplicate Record", "Ctrl+D", false},       // no record shown to copy
+          {"mnuCompare", "&Compare Selected...", "Ctrl+M", false}, // fewer than two selected
           {"mnuSepEdit2", "", "", true},
           {"mnuPreferences", "Pre&ferences...", "", true},
           {"mnuPassword", "Change &Password...", "", true}}},

@@ -313,6 +313,8 @@ TEST(AmortTableWithExtras, PaymentDateFollowsTheTablesRules) {
     LoanTerms t = terms(50000, 600, 0.07, 12, 10);
     EXPECT_EQ(rova::calc::paymentDate(t, inputs(std::nullopt, "weeks"), 1).error().description,
               "Invalid use of Null");
+    EXPECT_EQ(rova::calc::paymentDate(t, inputs(), 0).error().description,
+              "Invalid procedure call or argument");
     t.paymentsPerYear = 0;
     EXPECT_EQ(rova::calc::paymentDate(t, inputs(), 1).error().description, "Division by zero");
 }

@@ -213,6 +213,15 @@ TEST(CliExport, RefusalsAndFailuresWriteNothing) {
         EXPECT_EQ(r.out, "");
     }
 
+    // A custom delimiter the file cannot hold is refused as given, not written as "?".
+    const CmdRun arrow =
+        exportCmd({"--fields", "Name", "--delimiter", "\xE2\x86\x92", "--out", out, "--data", data.path()});
+    EXPECT_EQ(arrow.status, 2);
+    EXPECT_NE(arrow.err.find("the delimiter '\xE2\x86\x92' has a character the file cannot hold"),
+              std::string::npos)
+        << arrow.err;
+    EXPECT_EQ(readFile(out), "earlier export");
+
     std::ostringstream closed, err;
     closed.setstate(std::ios::badbit);
     EXPECT_EQ(

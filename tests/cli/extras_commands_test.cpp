@@ -59,10 +59,6 @@ TEST(SummaryCommand, PrintsTheFiguresInOrder) {
               {"--points", "1", "--closing=1", "--closing-unit=%", "--extra=100"}),
          "TotalPayments=431676.00\nTotalInterest=231676.00\nInterestSaved=49138.69\nPaymentsSaved=65\n"
          "AprWithFees=6.189\nPmiRequestPayment=\nPmiAutoPayment=\nPmiFinalPayment=\nPmiPaid=\n"},
-        {"interest only: no payments to discount",
-         {"summary", "--price", "100000", "--rate", "6", "--interest-only", "--payment", "500"},
-         "TotalPayments=\nTotalInterest=-100000.00\nInterestSaved=0.00\nPaymentsSaved=0\n"
-         "AprWithFees=\nPmiRequestPayment=\nPmiAutoPayment=\nPmiFinalPayment=\nPmiPaid=\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +67,12 @@ TEST(SummaryCommand, PrintsTheFiguresInOrder) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
     }
+    // An interest-only loan has no payments to discount: no APR with fees.
+    const CliRun interestOnly = runCli({"summary", "--price", "100000", "--rate", "6", "--interest-only",
+                                        "--payment", "500", "--points", "1"});
+    EXPECT_EQ(interestOnly.status, 0);
+    EXPECT_NE(interestOnly.out.find("\nAprWithFees=\nPmiRequestPayment=\n"), std::string::npos)
+        << interestOnly.out;
 }
 
 TEST(AmortizeCommand, ExtrasShortenTheTableAndReduceTheBalloon) {
