@@ -106,6 +106,8 @@ private:
     void onExportClicked();
     void onSaveChartClicked();
     calc::EscrowMonths escrowMonths() const;
+    // The report's lines of the extras and its balance chart.
+    void addExtrasAndChart(report::AmortReport& r) const;
     // "84 (7/1/2033)": a payment number and its date; "-" for none.
     std::string paymentWithDate(const std::string& number) const;
     void applyColumnWidths(const std::array<int, 6>& twips);
