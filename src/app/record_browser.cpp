@@ -194,6 +194,8 @@ void RecordBrowser::saveRecord() {
         }
         throw std::runtime_error(saved.error().message);
     }
+    if (!edit.record.key.empty() && saved->key != edit.record.key && hooks_.keyChanged)
+        hooks_.keyChanged(edit.record.key, saved->key);
     if (saved->added) {
         session().makeNew();
         showRecords();
