@@ -33,6 +33,22 @@ bool isRecordLine(std::string_view line) {
     return line.size() > 3 && line.front() != '#';
 }
 
+std::size_t recordLineCount(std::string_view bytes, std::size_t limit) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < bytes.size() && count <= limit) {
+        std::size_t end = bytes.find('\r', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (isRecordLine(bytes.substr(start, end - start)))
+            ++count;
+        start = end + 1;
+        if (start < bytes.size() && bytes[start] == '\n')
+            ++start;
+    }
+    return count;
+}
+
 void appendDoubledQuotes(std::string& out, std::string_view value) {
     for (const char c : value) {
         out.push_back(c);
@@ -92,6 +108,9 @@ public:
         case DataFileProblem::TooLarge:
             return "the file is too large to be a data file (more than " +
                    std::to_string(kMaxDataFileSize >> 20) + " MB)";
+        case DataFileProblem::TooManyRecords:
+            return "the file holds more records than a data file can (more than " +
+                   std::to_string(kMaxRecordLines) + ")";
         }
         return "unreadable data file";
     }

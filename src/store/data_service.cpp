@@ -57,6 +57,8 @@ Result<std::optional<std::string>, LoadFailure> readDataFile(const fs::path& pat
     FileBytes file = readFileBytes(path);
     if (!file.exists)
         return std::optional<std::string>();
+    if (file.ok() && recordLineCount(file.bytes) > kMaxRecordLines)
+        file.error = makeErrorCode(DataFileProblem::TooManyRecords);
     if (!file.ok())
         return Failed{LoadFailure{activity, loadFailureText(path), file.error, path}};
     return std::optional<std::string>(std::move(file.bytes));
