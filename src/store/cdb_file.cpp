@@ -16,9 +16,7 @@ namespace rova::store {
 std::vector<std::string_view> splitLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r')
-            continue;
+    for (std::size_t i = bytes.find('\r'); i != std::string_view::npos; i = bytes.find('\r', start)) {
         lines.push_back(bytes.substr(start, i - start));
         if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
@@ -70,13 +68,33 @@ std::string undoubleQuotes(std::string_view value) {
     return out;
 }
 
+std::string_view undoubleQuotes(std::string_view value, std::string& scratch) {
+    if (value.find('"') == std::string_view::npos)
+        return value;
+    const std::size_t start = scratch.size();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        scratch.push_back(value[i]);
+        if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"')
+            ++i;
+    }
+    return std::string_view(scratch).substr(start);
+}
+
 std::optional<std::string_view> LineCutter::cut(std::string_view separator) {
-    const std::size_t at = rest_.find(separator);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view value = rest_.substr(0, at);
-    rest_.remove_prefix(at + separator.size());
-    return value;
+    // The separators are a few bytes: each place holding the first is tested byte by byte.
+    const std::size_t n = separator.size();
+    for (std::size_t at = rest_.find(separator.front());
+         at != std::string_view::npos && at + n <= rest_.size(); at = rest_.find(separator.front(), at + 1)) {
+        std::size_t k = 1;
+        while (k < n && rest_[at + k] == separator[k])
+            ++k;
+        if (k < n)
+            continue;
+        const std::string_view value = rest_.substr(0, at);
+        rest_.remove_prefix(at + n);
+        return value;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> LineCutter::restWithoutLast() {

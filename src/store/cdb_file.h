@@ -29,6 +29,10 @@ bool isRecordLine(std::string_view line);
 void appendDoubledQuotes(std::string& out, std::string_view value);
 // Turns every pair of double quotes back into one.
 std::string undoubleQuotes(std::string_view value);
+// The same without a copy where the value holds no quote: the value itself, or else the text appended
+// to scratch. scratch must have room for value.size() more bytes (it is never moved, so the texts
+// given before stay valid): a reader reserves the length of the line before cutting it.
+std::string_view undoubleQuotes(std::string_view value, std::string& scratch);
 
 // Cuts a record line into fields from left to right, each step on what is left of the line. A step
 // whose separator is missing gives no value and leaves the rest as it was, so the next step runs on it.
