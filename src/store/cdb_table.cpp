@@ -195,6 +195,12 @@ void CdbTable::moveNext() {
     if (pos_ < view_.size())
         ++pos_;
     skipRemoved();
+    // A walk through the view reads records scattered over memory: ask for the ones a few steps
+    // ahead now, so that they are at hand when the walk gets there.
+    if (pos_ + 16 < view_.size())
+        prefetchMemory(&records_[view_[pos_ + 16]]);
+    if (pos_ + 8 < view_.size())
+        records_[view_[pos_ + 8]].prefetch();
 }
 
 Status CdbTable::find(std::string_view criterion) {

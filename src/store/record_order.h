@@ -18,6 +18,15 @@ namespace rova::store {
 // A field without a number slot holds text only.
 inline constexpr std::size_t kNoNumberSlot = static_cast<std::size_t>(-1);
 
+// Asks the processor to bring the memory at p into its cache (a hint: nothing happens elsewhere).
+inline void prefetchMemory(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // One record as a table holds it: the texts of its fields in one block, the numbers of the number
 // fields (by slot), and whether it was removed (its id stays, as a gap). The block starts with the
 // offset of each field's text and of the block's end (four bytes each), then the texts one after
@@ -34,6 +43,12 @@ public:
         return {block_.data() + begin, offset(field + 1) - begin};
     }
     void setCell(std::size_t field, std::string_view text);
+    // Asks for the start of the block (the offsets and the first texts) to be brought into the cache.
+    void prefetch() const {
+        prefetchMemory(block_.data());
+        prefetchMemory(block_.data() + 64);
+        prefetchMemory(block_.data() + 128);
+    }
     // Drops the texts and numbers (a removed record).
     void clear();
 
