@@ -13,7 +13,7 @@ if [[ "${1:-}" != --inside ]]; then
     output=$(realpath -m "${2:-docs}")
     mkdir -p "$output"
     needed=()
-    for tool in xvfb-run:xvfb xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm xauth:xauth; do
+    for tool in xvfb-run:xvfb xdotool:xdotool xwd:x11-apps xprop:x11-utils xwdtopnm:netpbm xauth:xauth; do
         command -v "${tool%%:*}" >/dev/null || needed+=("${tool#*:}")
     done
     if ((${#needed[@]})); then
@@ -62,9 +62,18 @@ main=$(wait_window "Tallyrate Rova - PC Companion")
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
 grab "$main" main-window
-# The same window large: the fields keep their place beside their labels.
+# The same window large (moved to the corner so that the whole window is on the screen): the fields
+# keep their place beside their labels, the list and the note take the room.
+xdotool windowmove --sync "$main" 0 0
 xdotool windowsize --sync "$main" 1500 950
 grab "$main" main-window-large
+# And at the smallest size the program allows: every label whole.
+minimum=$(xprop -id "$main" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+if [[ -n "$minimum" ]]; then
+    read -r min_width min_height <<<"$minimum"
+    xdotool windowsize --sync "$main" "$min_width" "$min_height"
+    grab "$main" main-window-minimum
+fi
 xdotool windowsize --sync "$main" 900 560
 xdotool windowfocus --sync "$main"
 
@@ -91,6 +100,18 @@ dialog=$(wait_window "Export Amortization Data")
 grab "$dialog" export-amortization
 xdotool key Escape
 xdotool windowfocus --sync "$amort" key Escape
+
+# The first two scenarios side by side (Edit > Compare Selected, Ctrl+M), picked with the mouse; then
+# the first one alone again.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 80 83 click 1
+xdotool keydown ctrl mousemove --window "$main" 80 97 click 1 keyup ctrl
+xdotool key ctrl+m
+dialog=$(wait_window "Compare Loan Scenarios")
+grab "$dialog" compare
+xdotool key Escape
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 80 83 click 1
 
 # Edit (Alt+T) holds Preferences and Change Password; Help (Alt+H) holds About.
 xdotool windowfocus --sync "$main" key --delay 120 alt+t f

@@ -20,3 +20,36 @@ wait_window() {
     [[ -n "$id" ]] || { echo "no window titled '$1'" >&2; return 1; }
     echo "$id"
 }
+
+# enter_x_session SCRIPT ARGS...: runs SCRIPT --inside ARGS on a virtual X server, in a fresh home made
+# for it and removed afterwards; returns SCRIPT's exit status. ARGS should hold absolute paths. A
+# sanitized build reports what system libraries keep to the end: the suppressions beside SCRIPT, if
+# any, leave only the program's own leaks.
+enter_x_session() {
+    local script work status=0
+    script=$(realpath "$1")
+    shift
+    work=$(mktemp -d)
+    fresh_home "$work"
+    export QT_QPA_PLATFORM=xcb
+    local suppressions
+    suppressions="$(dirname "$script")/lsan_system.supp"
+    if [[ -f "$suppressions" ]]; then
+        export LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    fi
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside "$@" || status=$?
+    rm -rf "$work"
+    return "$status"
+}
+
+# keys KEY...: presses the keys one after the other, then lets the program answer.
+keys() {
+    xdotool key --delay 60 "$@"
+    sleep 0.3
+}
+
+# typed TEXT: types the text as key presses.
+typed() {
+    xdotool type --delay 40 "$1"
+    sleep 0.2
+}

@@ -7,9 +7,11 @@
 #include "ui_additional_inputs_dialog.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace rova::app {
 
@@ -89,6 +91,8 @@ AdditionalInputsDialog::AdditionalInputsDialog(const calc::LoanFields& fields, Q
         connect(list, &QComboBox::activated, this, &AdditionalInputsDialog::updateValues);
     }
 
+    lineUpColumns();
+
     connect(ui_->cmdSave, &QPushButton::clicked, this, &AdditionalInputsDialog::onSaveClicked);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -97,6 +101,40 @@ AdditionalInputsDialog::AdditionalInputsDialog(const calc::LoanFields& fields, Q
 }
 
 AdditionalInputsDialog::~AdditionalInputsDialog() = default;
+
+// The two groups' rows line up as one table: every caption as wide as the widest, every amount box and
+// list as wide as each other, and the "($...)" figures in a column that keeps its room while they are
+// hidden, wide enough for the largest amount a field holds, so that nothing moves when one appears.
+void AdditionalInputsDialog::lineUpColumns() {
+    const QList<QLabel*> captions = {ui_->lblTaxCaption, ui_->lblInsCaption, ui_->lblPMICaption,
+                                     ui_->lblPointsCaption, ui_->lblClosingCaption};
+    int captionWidth = 0;
+    for (const QLabel* caption : captions)
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QLabel* caption : captions)
+        caption->setFixedWidth(captionWidth);
+
+    for (QLineEdit* edit : {ui_->txtTax, ui_->txtIns, ui_->txtPMI, ui_->txtPoints, ui_->txtClosing})
+        edit->setFixedWidth(edit->sizeHint().width());
+    int listWidth = 0;
+    for (const QComboBox* list : {ui_->cboTax, ui_->cboIns, ui_->cboPMI, ui_->cboClosing})
+        listWidth = std::max(listWidth, list->sizeHint().width());
+    for (QComboBox* list : {ui_->cboTax, ui_->cboIns, ui_->cboPMI, ui_->cboClosing})
+        list->setFixedWidth(listWidth);
+    // Points has no list: its row keeps the list's room empty.
+    ui_->closingLayout->setColumnMinimumWidth(2, listWidth);
+    ui_->annualLayout->setColumnMinimumWidth(2, listWidth);
+
+    const int figureWidth = fontMetrics().horizontalAdvance(QStringLiteral("($99999999999.99)"));
+    for (QLabel* figure : {ui_->lblTax, ui_->lblIns, ui_->lblPMI, ui_->lblPoints, ui_->lblClosing}) {
+        QSizePolicy policy = figure->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        figure->setSizePolicy(policy);
+        figure->setMinimumWidth(figureWidth);
+    }
+    for (QGridLayout* grid : {ui_->annualLayout, ui_->closingLayout})
+        grid->setColumnStretch(4, 1);
+}
 
 std::optional<calc::LoanFields> AdditionalInputsDialog::edit(const calc::LoanFields& fields,
                                                              QWidget* parent) {

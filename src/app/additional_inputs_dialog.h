@@ -35,6 +35,7 @@ public:
     void updateValues();
 
 private:
+    void lineUpColumns();
     void onSaveClicked();
     calc::LoanFields edited() const;
 

@@ -176,6 +176,8 @@ void ImportDialog::importRecords() {
         accept();
         return;
     }
+    if (outcome.replacedCharacters > 0)
+        (void)context_.prompts.message(exchange::replacedCharactersMessage(outcome.replacedCharacters));
     (void)context_.prompts.message(exchange::importCompleteMessage());
     accept();
 }

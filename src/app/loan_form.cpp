@@ -90,56 +90,65 @@ void LoanForm::setFieldWidths(const exchange::FieldCatalogue& catalogue) {
     ui_->txtNote->setMaxLength(width("Note"));
 }
 
+namespace {
+
+// The additional inputs and the loan fields' members that carry them: the six of the payment's escrow
+// part first, then points and the closing costs.
+constexpr std::array<std::pair<QString AdditionalInputs::*, std::string calc::LoanFields::*>, 9>
+    kAdditionalFields{{
+        {&AdditionalInputs::tax, &calc::LoanFields::tax},
+        {&AdditionalInputs::taxType, &calc::LoanFields::taxType},
+        {&AdditionalInputs::insurance, &calc::LoanFields::insurance},
+        {&AdditionalInputs::insuranceType, &calc::LoanFields::insuranceType},
+        {&AdditionalInputs::pmi, &calc::LoanFields::pmi},
+        {&AdditionalInputs::pmiType, &calc::LoanFields::pmiType},
+        {&AdditionalInputs::points, &calc::LoanFields::points},
+        {&AdditionalInputs::closing, &calc::LoanFields::closing},
+        {&AdditionalInputs::closingType, &calc::LoanFields::closingType},
+    }};
+constexpr std::size_t kEscrowInputs = 6;
+constexpr std::size_t kPointsInput = 6;
+
+} // namespace
+
+std::array<std::pair<QLineEdit*, LoanForm::LoanText>, 7> LoanForm::amountBoxes() const {
+    return {{
+        {ui_->txtPrice, &calc::LoanFields::price},
+        {ui_->txtDown, &calc::LoanFields::down},
+        {ui_->txtAPR, &calc::LoanFields::rate},
+        {ui_->txtLength, &calc::LoanFields::length},
+        {ui_->txtPmt, &calc::LoanFields::payment},
+        {ui_->txtBalloon, &calc::LoanFields::balloon},
+        {ui_->txtPrin, &calc::LoanFields::loanAmount}, // last: it follows from the others
+    }};
+}
+
 calc::LoanFields LoanForm::loanFields(const AdditionalInputs& additional) const {
     calc::LoanFields f;
-    f.price = text(ui_->txtPrice);
-    f.down = text(ui_->txtDown);
-    f.loanAmount = text(ui_->txtPrin);
-    f.rate = text(ui_->txtAPR);
-    f.length = text(ui_->txtLength);
-    f.payment = text(ui_->txtPmt);
-    f.balloon = text(ui_->txtBalloon);
+    for (const auto& [edit, member] : amountBoxes())
+        f.*member = text(edit);
     f.downType = text(ui_->cboDown);
     f.rateConvention = text(ui_->cboAPR);
     f.lengthUnit = text(ui_->cboLength);
     f.paymentFrequency = text(ui_->cboPmt);
-    f.tax = fromQString(additional.tax);
-    f.taxType = fromQString(additional.taxType);
-    f.insurance = fromQString(additional.insurance);
-    f.insuranceType = fromQString(additional.insuranceType);
-    f.pmi = fromQString(additional.pmi);
-    f.pmiType = fromQString(additional.pmiType);
-    f.points = fromQString(additional.points);
-    f.closing = fromQString(additional.closing);
-    f.closingType = fromQString(additional.closingType);
+    for (const auto& [input, member] : kAdditionalFields)
+        f.*member = fromQString(additional.*input);
     f.startDate = ui_->dtDate0->ymd();
     f.interestOnly = ui_->chkIntOnly->isChecked();
     return f;
 }
 
+// In the order the window's change handling expects: the escrow inputs, the amounts, points, and the loan
+// amount last. The closing costs are left as they are.
 void LoanForm::setLoanFields(const calc::LoanFields& f, const AdditionalSetter& setAdditional) {
-    const std::array<std::pair<QString AdditionalInputs::*, const std::string*>, 6> additional{{
-        {&AdditionalInputs::tax, &f.tax},
-        {&AdditionalInputs::taxType, &f.taxType},
-        {&AdditionalInputs::insurance, &f.insurance},
-        {&AdditionalInputs::insuranceType, &f.insuranceType},
-        {&AdditionalInputs::pmi, &f.pmi},
-        {&AdditionalInputs::pmiType, &f.pmiType},
-    }};
-    for (const auto& [field, value] : additional)
-        setAdditional(field, toQString(*value));
-    const std::array<std::pair<QLineEdit*, const std::string*>, 6> texts{{
-        {ui_->txtPrice, &f.price},
-        {ui_->txtDown, &f.down},
-        {ui_->txtAPR, &f.rate},
-        {ui_->txtLength, &f.length},
-        {ui_->txtPmt, &f.payment},
-        {ui_->txtBalloon, &f.balloon},
-    }};
-    for (const auto& [edit, value] : texts)
-        setText(edit, *value);
-    setAdditional(&AdditionalInputs::points, toQString(f.points));
-    setText(ui_->txtPrin, f.loanAmount);
+    for (std::size_t i = 0; i < kEscrowInputs; ++i)
+        setAdditional(kAdditionalFields[i].first, toQString(f.*kAdditionalFields[i].second));
+    const auto boxes = amountBoxes();
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
+        setText(boxes[i].first, f.*boxes[i].second);
+    setAdditional(kAdditionalFields[kPointsInput].first,
+                  toQString(f.*kAdditionalFields[kPointsInput].second));
+    setText(boxes.back().first, f.*boxes.back().second);
 }
 
 store::LoanRecord LoanForm::record(const AdditionalInputs& additional) const {

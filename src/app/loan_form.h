@@ -11,7 +11,12 @@
 #include "store/loan_record.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <string>
+#include <utility>
+
+class QLineEdit;
 
 namespace Ui {
 class LoanForm;
@@ -62,6 +67,10 @@ signals:
     void charactersRefused(const QString& text);
 
 private:
+    using LoanText = std::string calc::LoanFields::*;
+    // The amount boxes and the loan fields' members they show, the loan amount last.
+    std::array<std::pair<QLineEdit*, LoanText>, 7> amountBoxes() const;
+
     std::unique_ptr<Ui::LoanForm> ui_;
 };
 

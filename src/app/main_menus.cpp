@@ -2,6 +2,7 @@
 // the shell and handheld helpers. Commands of features still to come stand disabled in the form.
 #include "app/about_dialog.h"
 #include "app/amort_dialog.h"
+#include "app/compare_dialog.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/preferences_dialog.h"
@@ -30,6 +31,11 @@ void Main::setUpMenus() {
     connect(ui_->mnuAddNew, &QAction::triggered, browser_.get(), &RecordBrowser::onNewClicked);
     connect(ui_->mnuDupe, &QAction::triggered, browser_.get(), &RecordBrowser::onDuplicateClicked);
     connect(ui_->mnuCopy, &QAction::triggered, this, &Main::onCopyRecordTriggered);
+    connect(ui_->mnuCompare, &QAction::triggered, this, &Main::onCompareTriggered);
+    // Compare Selected follows the list's selection (a refilled list selects anew).
+    connect(ui_->lstAll->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Main::updateCompareAction);
+    connect(ui_->lstAll->model(), &QAbstractItemModel::modelReset, this, &Main::updateCompareAction);
     connect(ui_->mnuImport, &QAction::triggered, this, &Main::onImportTriggered);
     connect(ui_->mnuExport, &QAction::triggered, this, &Main::onExportTriggered);
     connect(ui_->mnuPreferences, &QAction::triggered, this, &Main::onPreferencesTriggered);
@@ -72,6 +78,23 @@ void Main::onCopyRecordTriggered() {
         clipboard->clear();
         clipboard->setText(platform::toQString(*text));
         (void)prompts_.message(exchange::copyCompleteMessage(platform::fromQString(editor_->shownName())));
+    });
+}
+
+void Main::updateCompareAction() {
+    const std::size_t selected = browser_->selectedRows().size();
+    ui_->mnuCompare->setEnabled(ui_->lstAll->isEnabled() && selected >= 2 && selected <= 4);
+}
+
+void Main::onCompareTriggered() {
+    updateCompareAction();
+    if (!ui_->mnuCompare->isEnabled())
+        return;
+    guarded("comparing loan scenarios", [this] {
+        std::vector<std::string> keys;
+        for (int row : browser_->selectedRows())
+            keys.emplace_back(browser_->model().keyAt(row));
+        CompareDialog::open(this, loans_, prefs_, keys);
     });
 }
 

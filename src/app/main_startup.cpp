@@ -69,9 +69,12 @@ Main::StartResult Main::start() {
         if (loans_.recordCount() == 0)
             browser_->onNewClicked();
     });
-    if (end)
+    // Without the tables the password cannot be checked (a load that failed part-way): the program
+    // does not open.
+    if (end || !tablesLoaded_)
         return StartResult::Ended;
-    // The lock is asked for whatever happened above: a damaged setting never opens a locked program.
+    // The lock is asked for whatever happened after the load: a damaged setting never opens a locked
+    // program.
     if (!askPassword() || closed_)
         return StartResult::Ended;
     return StartResult::Running;

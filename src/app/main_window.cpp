@@ -106,6 +106,7 @@ void Main::changeMode(EditMode mode) {
                             ui_->mnuPreferences, ui_->mnuPassword})
         action->setEnabled(!editing);
     ui_->mnuDupe->setEnabled(!editing && recordShown);
+    updateCompareAction();
     // Import and export wait for the edit to be saved or cancelled: they refresh the list.
     ui_->mnuImport->setEnabled(!editing);
     ui_->mnuExport->setEnabled(!editing);

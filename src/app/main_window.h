@@ -88,6 +88,8 @@ public:
     void changeMode(EditMode mode);
     // Edit > Copy Record to Clipboard: the shown record as text on the clipboard.
     void onCopyRecordTriggered();
+    // Edit > Compare Selected: the two to four selected records side by side; enabled only then.
+    void onCompareTriggered();
 
     // --- File > Import Data and Export Data (exchange_menus.cpp).
     void onImportTriggered();
@@ -135,6 +137,7 @@ private:
     void setUpStatusBar();
     void connectSignals();
     void setRecordsListed(int count);
+    void updateCompareAction();
 
     // Start (main_startup.cpp).
     bool loadTables();

@@ -1,6 +1,7 @@
 #include "amort_schedule.h"
 
 #include "calc/format.h"
+#include "calc/loan_extras.h"
 #include "support/error_codes.h"
 
 #include <algorithm>
@@ -168,6 +169,101 @@ AmortCells amortCells(const LoanTerms& terms, const AmortInputs& inputs) {
     return amortCells(buildAmortTable(terms, inputs), inputs);
 }
 
+namespace {
+
+// A payment's calendar day as numbers; the year may lie beyond what a calendar date holds.
+struct PaymentDay {
+    int year = 0, month = 0, day = 0;
+};
+
+// The table's date rules, set up once for a schedule.
+class PaymentCalendar {
+public:
+    // Fails as the table's step "9.1" does: a start date that is no date, or payments per year that
+    // are 0 or no usable number.
+    static Result<PaymentCalendar, support::ErrorCode> make(const LoanTerms& terms, const AmortInputs& inputs,
+                                                            const year_month_day& start) {
+        if (!start.ok())
+            return Failed{support::kInvalidProcedureCall};
+        PaymentCalendar c;
+        c.startDay_ = static_cast<int>(static_cast<unsigned>(start.day()));
+        const int startMonth = static_cast<int>(static_cast<unsigned>(start.month()));
+        const int startYear = static_cast<int>(start.year());
+        const double perYear = terms.paymentsPerYear;
+        if (perYear == 0)
+            return Failed{support::kDivisionByZero};
+        if (!std::isfinite(perYear) || perYear < 0)
+            return Failed{support::kInvalidProcedureCall};
+        c.monthsPerPayment_ = 12 / perYear;
+        // The month before the first payment.
+        c.monthBefore_ = static_cast<int>(roundHalfEven(startMonth - c.monthsPerPayment_));
+        c.yearBefore_ = startYear;
+        if (c.monthBefore_ < 1) {
+            const int back = (12 - c.monthBefore_) / 12; // years to step back so that monthBefore >= 1
+            c.monthBefore_ += 12 * back;
+            c.yearBefore_ -= back;
+        }
+        c.byWeeks_ = inputs.lengthUnit == "weeks";
+        c.weeklyStart_ = inputs.startDate;
+        return c;
+    }
+
+    // Fails when payments are counted in weeks from a start date that is missing.
+    Result<PaymentDay, support::ErrorCode> dayOf(int k) const {
+        PaymentDay d;
+        if (byWeeks_) {
+            if (!weeklyStart_)
+                return Failed{support::kInvalidUseOfNull};
+            const year_month_day date{sys_days{*weeklyStart_} + weeks{k}};
+            d.month = static_cast<int>(static_cast<unsigned>(date.month()));
+            d.day = static_cast<int>(static_cast<unsigned>(date.day()));
+            d.year = static_cast<int>(date.year());
+        } else {
+            d.month = static_cast<int>(roundHalfEven(monthsPerPayment_ * k + monthBefore_));
+            d.year = yearBefore_;
+            if (d.month > 12) {
+                const int ahead = (d.month - 1) / 12;
+                d.month -= 12 * ahead;
+                d.year += ahead;
+            }
+        }
+        if (d.year <= 1000)
+            d.year += d.year >= 100 ? 1900 : 2000;
+        if (!byWeeks_) // the start day, or the month's last day when the month is shorter
+            d.day = std::min(startDay_, lastDayOf(d.year, d.month));
+        return d;
+    }
+
+private:
+    bool byWeeks_ = false;
+    std::optional<year_month_day> weeklyStart_;
+    double monthsPerPayment_ = 0;
+    int monthBefore_ = 0, yearBefore_ = 0, startDay_ = 1;
+};
+
+} // namespace
+
+double scheduledPaymentCount(const LoanTerms& terms) {
+    const double n = roundHalfEven(terms.years * terms.paymentsPerYear);
+    return n > 0 ? n : 0;
+}
+
+Result<year_month_day, support::ErrorCode> paymentDate(const LoanTerms& terms, const AmortInputs& inputs,
+                                                       int payment) {
+    if (payment < 1)
+        return Failed{support::kInvalidProcedureCall};
+    const auto calendar = PaymentCalendar::make(terms, inputs, inputs.startDate.value_or(inputs.today));
+    if (!calendar)
+        return Failed{calendar.error()};
+    const auto day = calendar->dayOf(payment);
+    if (!day)
+        return Failed{day.error()};
+    if (day->year > static_cast<int>(year::max()))
+        return Failed{support::kOverflow};
+    return year_month_day{year{day->year}, month{static_cast<unsigned>(day->month)},
+                          std::chrono::day{static_cast<unsigned>(day->day)}};
+}
+
 AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
     AmortTable table;
     const auto fail = [&table](support::ErrorCode code) {
@@ -183,111 +279,105 @@ AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs) {
 
     // The month before the first payment.
     table.errStatus = "9.1";
-    if (!start.ok())
-        return fail(support::kInvalidProcedureCall);
-    const int startDay = static_cast<int>(static_cast<unsigned>(start.day()));
-    const int startMonth = static_cast<int>(static_cast<unsigned>(start.month()));
-    const int startYear = static_cast<int>(start.year());
-    const double perYear = terms.paymentsPerYear;
-    if (perYear == 0)
-        return fail(support::kDivisionByZero);
-    if (!std::isfinite(perYear) || perYear < 0)
-        return fail(support::kInvalidProcedureCall);
-    const double monthsPerPayment = 12 / perYear;
-    int monthBefore = static_cast<int>(roundHalfEven(startMonth - monthsPerPayment));
-    int yearBefore = startYear;
-    if (monthBefore < 1) {
-        const int back = (12 - monthBefore) / 12; // years to step back so that monthBefore >= 1
-        monthBefore += 12 * back;
-        yearBefore -= back;
-    }
+    const auto calendar = PaymentCalendar::make(terms, inputs, start);
+    if (!calendar)
+        return fail(calendar.error());
 
     // The number of payments.
-    const double nExact = roundHalfEven(terms.years * perYear);
+    const double nExact = roundHalfEven(terms.years * terms.paymentsPerYear);
     const bool overflow = !(nExact <= kMaxAmortRows);
     const int n = overflow ? kMaxAmortRows : (nExact > 0 ? static_cast<int>(nExact) : 0);
     table.errStatus = "9.2";
-    table.rows.reserve(static_cast<std::size_t>(n));
 
-    const bool byWeeks = inputs.lengthUnit == "weeks";
     const std::optional<int> dateStyle = effectiveDateStyle(inputs.dateStyle);
     std::array<AmortColumn, 4> columns{};
     for (std::size_t j = 0; j < 4; ++j)
         columns[j] = effectiveColumn(inputs.columns[j]);
 
-    const double amount = terms.loanAmount;
-    const double payment = terms.payment;
-    const double i = terms.periodRate;
-    const double growth = 1 + i;
-    // The balance after j payments, by the closed formula.
-    const auto balanceAfter = [&](int j) {
-        const double g = std::pow(growth, j);
-        if (g == 1)
-            return amount - payment * j;
-        return amount * g - payment / i * (g - 1);
-    };
-
-    double balance = balanceAfter(0);
-    for (int k = 1; k <= n; ++k) {
-        // The payment date.
-        int month = 0, year = 0, day = 0;
-        if (byWeeks) {
-            if (!inputs.startDate)
-                return fail(support::kInvalidUseOfNull);
-            const year_month_day d{sys_days{*inputs.startDate} + weeks{k}};
-            month = static_cast<int>(static_cast<unsigned>(d.month()));
-            day = static_cast<int>(static_cast<unsigned>(d.day()));
-            year = static_cast<int>(d.year());
-        } else {
-            month = static_cast<int>(roundHalfEven(monthsPerPayment * k + monthBefore));
-            year = yearBefore;
-            if (month > 12) {
-                const int ahead = (month - 1) / 12;
-                month -= 12 * ahead;
-                year += ahead;
-            }
-        }
-        if (year <= 1000)
-            year += year >= 100 ? 1900 : 2000;
-        if (!byWeeks) // the start day, or the month's last day when the month is shorter
-            day = std::min(startDay, lastDayOf(year, month));
-
+    // Appends payment k with its date; its quantities are filled in by the caller.
+    const auto addRow = [&](int k) -> AmortRow* {
+        const auto day = calendar->dayOf(k);
+        if (!day)
+            return nullptr;
         AmortRow& row = table.rows.emplace_back();
         row.number = k;
         std::string& cells = row.cells;
         cells.reserve(64);
-
-        // Payment number and date.
         row.cellStart[0] = 0;
         appendInt(cells, k);
         cells.push_back('\t');
         row.cellStart[1] = static_cast<std::uint32_t>(cells.size());
         if (dateStyle)
-            appendDate(cells, *dateStyle, month, day, year);
-
-        // The quantities.
-        row.beginBalance = balance;
-        balance = balanceAfter(k);
-        row.endBalance = balance;
-        row.interest = row.beginBalance * i;
-        row.principal = payment - row.interest;
-        double overshoot = 0;
-        if (row.endBalance < 0) { // the last payment is more than needed
-            row.principal += row.endBalance;
-            overshoot = row.endBalance;
-            row.endBalance = 0;
-        }
-        row.totalPrincipal = amount - row.endBalance;
-        row.totalInterest = payment * k - row.totalPrincipal + overshoot;
-
-        // The four value columns.
+            appendDate(cells, *dateStyle, day->month, day->day, day->year);
+        return &row;
+    };
+    // The four value columns of a row whose quantities are set.
+    const auto addValues = [&](AmortRow& row) {
         for (std::size_t j = 0; j < 4; ++j) {
-            cells.push_back('\t');
-            row.cellStart[2 + j] = static_cast<std::uint32_t>(cells.size());
-            appendFormat00(cells, row.quantity(columns[j]));
+            row.cells.push_back('\t');
+            row.cellStart[2 + j] = static_cast<std::uint32_t>(row.cells.size());
+            appendFormat00(row.cells, row.quantity(columns[j]));
+        }
+    };
+
+    bool scheduleOverflow = overflow;
+    if (inputs.extras.empty()) {
+        table.rows.reserve(static_cast<std::size_t>(n));
+        const double amount = terms.loanAmount;
+        const double payment = terms.payment;
+        const double i = terms.periodRate;
+        const double growth = 1 + i;
+        // The balance after j payments, by the closed formula.
+        const auto balanceAfter = [&](int j) {
+            const double g = std::pow(growth, j);
+            if (g == 1)
+                return amount - payment * j;
+            return amount * g - payment / i * (g - 1);
+        };
+
+        double balance = balanceAfter(0);
+        for (int k = 1; k <= n; ++k) {
+            AmortRow* const added = addRow(k);
+            if (!added)
+                return fail(support::kInvalidUseOfNull);
+            AmortRow& row = *added;
+            row.beginBalance = balance;
+            balance = balanceAfter(k);
+            row.endBalance = balance;
+            row.interest = row.beginBalance * i;
+            row.principal = payment - row.interest;
+            double overshoot = 0;
+            if (row.endBalance < 0) { // the last payment is more than needed
+                row.principal += row.endBalance;
+                overshoot = row.endBalance;
+                row.endBalance = 0;
+            }
+            row.totalPrincipal = amount - row.endBalance;
+            row.totalInterest = payment * k - row.totalPrincipal + overshoot;
+            addValues(row);
+        }
+    } else {
+        const ExtraSchedule schedule = buildExtraSchedule(terms, inputs.extras);
+        scheduleOverflow = schedule.overflow;
+        table.rows.reserve(schedule.rows.size());
+        double totalInterest = 0;
+        for (const ExtraRow& paid : schedule.rows) {
+            AmortRow* const added = addRow(paid.number);
+            if (!added)
+                return fail(support::kInvalidUseOfNull);
+            AmortRow& row = *added;
+            row.beginBalance = paid.beginBalance;
+            row.endBalance = paid.endBalance;
+            row.interest = paid.interest;
+            row.principal = paid.principal;
+            row.extra = paid.extra;
+            totalInterest += paid.interest;
+            row.totalPrincipal = terms.loanAmount - paid.endBalance;
+            row.totalInterest = totalInterest;
+            addValues(row);
         }
     }
-    if (overflow)
+    if (scheduleOverflow)
         return fail(support::kOverflow);
 
     // The header format text.

@@ -4,8 +4,11 @@
 // line prints them.
 #pragma once
 
+#include "calc/extra_payments.h"
 #include "calc/loan_terms.h"
+#include "support/error_codes.h"
 #include "support/failure.h"
+#include "support/result.h"
 
 #include <array>
 #include <chrono>
@@ -40,6 +43,7 @@ struct AmortRow {
     int number = 0; // payment number, 1-based
     double principal = 0, interest = 0, totalPrincipal = 0, totalInterest = 0, beginBalance = 0,
            endBalance = 0;
+    double extra = 0; // the extra principal paid with this payment (included in principal)
 
     // The row as the grid appends it: number, date and the four value texts, separated by tabs.
     std::string cells;
@@ -62,6 +66,7 @@ struct AmortInputs {
     std::string lengthUnit = "years";                     // the length list's item text
     std::optional<std::string> dateStyle;                 // date-style item text; none leaves dates empty
     std::array<std::optional<std::string>, 4> columns;    // column item texts; none (or no item) is "Prin"
+    ExtraPayments extras; // extra principal; with none the schedule is the loan's own
 };
 
 struct AmortFailure {
@@ -84,8 +89,21 @@ struct AmortTable {
 };
 
 // Builds the schedule from the terms as the readers and computeLoanAmount left them (loanAmount,
-// payment as the principal-and-interest payment, periodRate, paymentsPerYear, years).
+// payment as the principal-and-interest payment, periodRate, paymentsPerYear, years). With extras the
+// rows are those of buildExtraSchedule: they end at the payment that repays the loan.
 AmortTable buildAmortTable(const LoanTerms& terms, const AmortInputs& inputs);
+
+// The number of payments of the schedule: years * paymentsPerYear rounded to the nearest integer
+// (halves to even), 0 when that is not a positive number; may exceed kMaxAmortRows.
+double scheduledPaymentCount(const LoanTerms& terms);
+
+// The date of payment number `payment` (1-based) by the table's own rules: months stepped from the
+// start date (or today's date when there is none) by 12 / paymentsPerYear, each payment on the start
+// day or the month's last day; with the length unit "weeks", the start date plus that many weeks.
+// Fails with the error the table stops with: no valid start date or payments per year, or weeks
+// without a start date; also for a payment number below 1 or a year beyond the calendar's.
+Result<std::chrono::year_month_day, support::ErrorCode> paymentDate(const LoanTerms& terms,
+                                                                    const AmortInputs& inputs, int payment);
 
 // The heading cells exactly as the grid shows them: "Pmt #", then the date style and the four column
 // items, each followed by a blank and the second value column by two ("M.YY ", "Prin ", "Int  ",

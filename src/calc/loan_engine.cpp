@@ -2,6 +2,7 @@
 
 #include "calc/additional_costs.h"
 #include "calc/format.h"
+#include "calc/rate_solve.h"
 #include "calc/units.h"
 
 #include <algorithm>
@@ -41,98 +42,6 @@ double loanAmountFor(double pmt, double i, double n, double b, double years) {
     if (v == 1)
         return n * pmt + b;
     return pmt / i * (1 - v) + b * v;
-}
-
-// The yearly rate x (a fraction of 0..1) at which n payments of pmt per period, m per year, plus a
-// balloon b, are worth the loan amount p. Present value less loan amount:
-//   F(x) = pmt * (1 - v) / i + b * v - p,  i = x / m,  v = (1 + i)^-n,
-// falls as the rate rises, so the root is bracketed by the signs of F at 0 and at 100 %. Newton steps
-// are taken inside the bracket, with bisection whenever a step would leave it or fails to halve it.
-struct RateSearch {
-    double p, b, pmt, m, n;
-
-    // F and its derivative with respect to x.
-    void evaluate(double x, double& f, double& df) const {
-        const double i = x / m;
-        if (i == 0) {
-            f = pmt * n + b - p;
-            df = -(pmt * n * (n + 1) / 2 + b * n) / m;
-            return;
-        }
-        const double lnv = -n * std::log1p(i);
-        const double v = std::exp(lnv);
-        const double oneLessV = -std::expm1(lnv);
-        const double annuity = oneLessV / i;
-        f = pmt * annuity + b * v - p;
-        const double dv = -n * v / (1 + i);
-        double dAnnuity;
-        if (i < 1e-6)
-            dAnnuity = -n * (n + 1) / 2; // the exact form cancels to noise this close to 0
-        else
-            dAnnuity = (-dv * i - oneLessV) / (i * i);
-        df = (pmt * dAnnuity + b * dv) / m;
-    }
-
-    double valueAt(double x) const {
-        double f, df;
-        evaluate(x, f, df);
-        return f;
-    }
-};
-
-enum class RateOutcome { Found, TooSmall, AboveRange, NoResult };
-
-RateOutcome findRate(const RateSearch& s, double start, double& rate) {
-    if (!(s.p > 0))
-        return RateOutcome::NoResult;
-    const double atZero = s.valueAt(0);
-    const double atTop = s.valueAt(1);
-    if (!std::isfinite(atZero) || !std::isfinite(atTop))
-        return RateOutcome::NoResult;
-    if (atZero < 0)
-        return RateOutcome::TooSmall;
-    if (atZero == 0) {
-        rate = 0;
-        return RateOutcome::Found;
-    }
-    if (atTop > 0)
-        return RateOutcome::AboveRange;
-    if (atTop == 0) {
-        rate = 1;
-        return RateOutcome::Found;
-    }
-
-    double lo = 0, hi = 1; // F(lo) > 0 > F(hi)
-    double x = std::clamp(start, 0.0, 1.0);
-    if (x <= lo || x >= hi)
-        x = 0.5;
-    double lastStep = hi - lo;
-    for (int round = 0; round < 300; ++round) {
-        double f, df;
-        s.evaluate(x, f, df);
-        if (!std::isfinite(f))
-            return RateOutcome::NoResult;
-        if (f == 0)
-            break;
-        if (f > 0)
-            lo = x;
-        else
-            hi = x;
-        double next = x - f / df;
-        const double step = std::fabs(next - x);
-        if (!(next > lo && next < hi) || !(step * 2 <= lastStep)) {
-            next = lo + (hi - lo) / 2;
-            lastStep = hi - lo;
-        } else {
-            lastStep = step;
-        }
-        const double moved = std::fabs(next - x);
-        x = next;
-        if (moved <= 1e-15 || hi - lo <= 1e-15)
-            break;
-    }
-    rate = x;
-    return RateOutcome::Found;
 }
 
 } // namespace
@@ -407,7 +316,7 @@ SolveStatus LoanEngine::solveRate() {
         switch (findRate({terms_.loanAmount, terms_.balloon, terms_.payment, m, n}, start, rate)) {
         case RateOutcome::Found:
             break;
-        case RateOutcome::TooSmall:
+        case RateOutcome::BelowRange:
             return noSolution(LoanField::Rate, messages::kPaymentTooSmall);
         case RateOutcome::AboveRange:
             return noSolution(LoanField::Rate, messages::kRateAbove100);

@@ -3,7 +3,9 @@
 #include "amortization.h"
 #include "calc/amort_schedule.h"
 #include "calc/loan_engine.h"
+#include "calc/loan_extras.h"
 #include "calc/units.h"
+#include "compare_command.h"
 #include "data_commands.h"
 #include "exchange/amort_export.h"
 #include "exchange_commands.h"
@@ -32,12 +34,15 @@ constexpr std::string_view kProgramHelp = "Usage: tallyrate-cli <command> [optio
                                           "Commands:\n"
                                           "  solve       Solve one loan term from the others\n"
                                           "  amortize    Print the amortization table of a loan\n"
+                                          "  summary     Print a loan's totals, savings, APR with fees\n"
+                                          "              and when its PMI ends\n"
                                           "  list        List the saved loan scenarios\n"
                                           "  prefs       Read or set a preference\n"
                                           "  export      Write saved loan scenarios to a delimited file\n"
                                           "  import      Add loan scenarios from a delimited file\n"
                                           "  show        Print one loan scenario as text\n"
                                           "  report      Write a report of loan scenarios as RTF or PDF\n"
+                                          "  compare     Print two to four loan scenarios side by side\n"
                                           "  help        Show this text, or a command's help\n"
                                           "\n"
                                           "Options:\n"
@@ -107,21 +112,67 @@ constexpr std::string_view kAmortizeHelp =
     "                          (default \",\")\n"
     "  -h, --help              Show this help\n"
     "\n";
+
+constexpr std::string_view kExtrasHelp =
+    "Extra payments (extra principal paid after each payment's interest; the schedule ends with\n"
+    "the payment that repays the loan, and a balloon is reduced):\n"
+    "  --extra AMOUNT[@FROM]   AMOUNT more with every payment from payment FROM on (default 1)\n"
+    "  --lump N:AMOUNT         AMOUNT more with payment N, once; may be given more than once\n"
+    "\n"
+    "Closing costs (the fees of the closing estimate):\n"
+    "  --points PERCENT        Points, a percentage of the loan amount\n"
+    "  --closing AMOUNT        Closing costs\n"
+    "  --closing-unit UNIT     $ (default) or % of the loan amount\n"
+    "\n";
+
+constexpr std::string_view kSummaryUsage = "Usage: tallyrate-cli summary [options]\n";
+constexpr std::string_view kSummaryHelp =
+    "\n"
+    "Print the figures of a loan's amortization overview as Name=value lines, in this order:\n"
+    "  TotalPayments           Total of payments over the length, with the balloon\n"
+    "  TotalInterest           Total interest over the length\n"
+    "  InterestSaved           Interest the extra payments save\n"
+    "  PaymentsSaved           Payments the extra payments save\n"
+    "  AprWithFees             APR in percent with the points and closing costs financed\n"
+    "  PmiRequestPayment       First payment after which the balance (with the extra payments)\n"
+    "                          is at most 80 % of the sales price: PMI may be cancelled on\n"
+    "                          request\n"
+    "  PmiAutoPayment          First payment after which the scheduled balance (without them)\n"
+    "                          is at most 78 % of the sales price: PMI ends by itself\n"
+    "  PmiFinalPayment         The payment at the middle of the term: PMI ends at the latest\n"
+    "  PmiPaid                 PMI paid until it ends by itself\n"
+    "Amounts have two decimals, the APR up to three; a value that does not apply is empty\n"
+    "(the PMI lines without PMI or without a sales price).\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help              Show this help\n"
+    "\n";
+constexpr std::string_view kSummaryExit =
+    "\n"
+    "Exit status: 0 printed; 1 a field was refused (the message goes to standard error);\n"
+    "2 a usage error.\n";
 constexpr std::string_view kAmortizeExit =
     "\n"
     "Exit status: 0 printed; 1 a field was refused or the table could not be built (the\n"
     "message goes to standard error); 2 a usage error.\n";
 
 void printHelp(std::ostream& s, Command command) {
-    if (command == Command::Solve)
+    switch (command) {
+    case Command::Solve:
         s << kSolveUsage << kSolveHelp << kLoanOptionsHelp << kSolveExit;
-    else
-        s << kAmortizeUsage << kAmortizeHelp << kLoanOptionsHelp << kAmortizeExit;
+        break;
+    case Command::Amortize:
+        s << kAmortizeUsage << kAmortizeHelp << kExtrasHelp << kLoanOptionsHelp << kAmortizeExit;
+        break;
+    case Command::Summary:
+        s << kSummaryUsage << kSummaryHelp << kExtrasHelp << kLoanOptionsHelp << kSummaryExit;
+        break;
+    }
 }
 
 int usageError(std::ostream& err, std::string_view command, std::string_view problem) {
     err << "tallyrate-cli " << command << ": " << problem << "\n\n";
-    err << (command == "solve" ? kSolveUsage : kAmortizeUsage);
+    err << (command == "solve" ? kSolveUsage : command == "summary" ? kSummaryUsage : kAmortizeUsage);
     err << "Run 'tallyrate-cli " << command << " --help' for its options.\n";
     return 2;
 }
@@ -237,6 +288,26 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!line.arguments.empty())
         return usageError(err, "amortize", "unexpected argument '" + line.arguments.front() + "'");
 
+    const Result<Amortization, int> built = buildAmortization(line, today, err);
+    if (!built)
+        return built.error();
+    const calc::AmortCells cells = calc::amortCells(built->table, built->inputs);
+    out << exchange::amortExportBytes(cells, line.delimiter);
+    return 0;
+}
+
+int summary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Result<CommandLine> parsed = parseCommandLine(Command::Summary, args);
+    if (!parsed)
+        return usageError(err, "summary", parsed.error());
+    const CommandLine& line = *parsed;
+    if (line.help) {
+        printHelp(out, Command::Summary);
+        return 0;
+    }
+    if (!line.arguments.empty())
+        return usageError(err, "summary", "unexpected argument '" + line.arguments.front() + "'");
+
     LoanFields fields = line.fields;
     LoanTerms terms;
     LoanEngine engine(fields, terms);
@@ -247,23 +318,10 @@ int amortize(const std::vector<std::string>& args, std::ostream& out, std::ostre
     engine.computeLoanAmount();
     engine.readLengthUnit();
     engine.readFrequency();
-
-    calc::AmortInputs inputs;
-    inputs.startDate = line.start;
-    inputs.today = today;
-    inputs.lengthUnit = fields.lengthUnit;
-    inputs.dateStyle = line.dateStyle ? line.dateStyle : defaultDateStyle(fields.paymentFrequency);
-    const std::array<std::string, 4> columns =
-        line.columns.value_or(std::array<std::string, 4>{"Prin", "Int", "Tot Prin", "Tot Int"});
-    for (std::size_t j = 0; j < 4; ++j)
-        inputs.columns[j] = columns[j];
-
-    const calc::AmortCells cells = calc::amortCells(terms, inputs);
-    if (cells.failure) {
-        err << failureMessage(*cells.failure);
-        return 1;
-    }
-    out << exchange::amortExportBytes(cells, line.delimiter);
+    // The escrow collected at closing is not among the figures: no months are needed.
+    const calc::LoanSummary figures = calc::loanSummary(fields, terms, line.extras, calc::EscrowMonths{});
+    for (const auto& [name, value] : calc::summaryLines(figures))
+        out << name << '=' << value << '\n';
     return 0;
 }
 
@@ -291,6 +349,8 @@ Result<Amortization, int> buildAmortization(const CommandLine& line, std::chrono
     for (std::size_t j = 0; j < 4; ++j)
         a.inputs.columns[j] = columns[j];
 
+    a.inputs.extras = line.extras;
+
     a.table = calc::buildAmortTable(a.terms, a.inputs);
     if (!a.table.ok()) {
         err << failureMessage(*a.table.failure);
@@ -316,16 +376,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 0;
     }
     if (command == "help") {
-        if (rest.front() == "solve" || rest.front() == "amortize") {
-            printHelp(out, rest.front() == "solve" ? Command::Solve : Command::Amortize);
+        if (rest.front() == "solve" || rest.front() == "amortize" || rest.front() == "summary") {
+            printHelp(out, rest.front() == "solve"      ? Command::Solve
+                           : rest.front() == "amortize" ? Command::Amortize
+                                                        : Command::Summary);
             return 0;
         }
         if (rest.front() == "list" || rest.front() == "prefs") {
             out << (rest.front() == "list" ? kListHelp : kPrefsHelp);
             return 0;
         }
-        if (rest.front() == "report") {
-            out << kReportHelp;
+        if (rest.front() == "report" || rest.front() == "compare") {
+            out << (rest.front() == "report" ? kReportHelp : kCompareHelp);
             return 0;
         }
         if (rest.front() == "export" || rest.front() == "import" || rest.front() == "show") {
@@ -341,6 +403,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return solve(rest, out, err);
     if (command == "amortize")
         return amortize(rest, out, err, today);
+    if (command == "summary")
+        return summary(rest, out, err);
     if (command == "list")
         return listCommand(rest, out, err, userDataFolder);
     if (command == "prefs")
@@ -353,6 +417,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return showCommand(rest, out, err, userDataFolder);
     if (command == "report")
         return reportCommand(rest, out, err, today, userDataFolder, printedNow);
+    if (command == "compare")
+        return compareCommand(rest, out, err, userDataFolder);
     err << "tallyrate-cli: unknown command '" << command << "'\n\n" << kProgramHelp;
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "exchange/exchange_messages.h"
 #include "exchange/field_catalogue.h"
 #include "exchange/record_text.h"
+#include "options.h"
 #include "store/data_service.h"
 #include "store/loan_table.h"
 #include "support/result.h"
@@ -162,37 +163,6 @@ std::variant<ExchangeLine, int> commandLine(const std::vector<std::string>& args
     return std::move(*parsed);
 }
 
-// The pieces of a comma-separated list in Windows-1252; the empty text is no list. Captions lose the
-// spaces around them; in names, a backslash makes the comma or backslash after it an ordinary character.
-std::vector<std::string> splitList(std::string_view text, bool captions) {
-    std::vector<std::string> pieces;
-    if (text.empty())
-        return pieces;
-    std::string piece;
-    const auto finish = [&] {
-        std::string_view kept = piece;
-        if (captions) {
-            while (!kept.empty() && kept.front() == ' ')
-                kept.remove_prefix(1);
-            while (!kept.empty() && kept.back() == ' ')
-                kept.remove_suffix(1);
-        }
-        pieces.push_back(support::utf8ToCp1252(kept));
-        piece.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!captions && text[i] == '\\' && i + 1 < text.size() &&
-            (text[i + 1] == ',' || text[i + 1] == '\\'))
-            piece += text[++i];
-        else if (text[i] == ',')
-            finish();
-        else
-            piece += text[i];
-    }
-    finish();
-    return pieces;
-}
-
 // The first entry that is neither a field caption nor (where allowed) "IGNORE this field".
 std::optional<std::string> unknownCaption(const FieldCatalogue& catalogue,
                                           const std::vector<std::string>& entries, bool ignoreAllowed) {
@@ -224,6 +194,22 @@ int refused(std::ostream& err, const Message& message) {
     return 1;
 }
 
+// The delimiter a --delimiter value names: "comma", "tab", or, where a custom one is allowed (the
+// export), the text itself, which must be one the file can hold.
+Result<std::string> delimiterOption(const std::string& value, bool customAllowed) {
+    if (value == "comma")
+        return exchange::delimiterText(exchange::DelimiterChoice::Comma, "");
+    if (value == "tab")
+        return exchange::delimiterText(exchange::DelimiterChoice::Tab, "");
+    if (!customAllowed)
+        return Failed{"the delimiter is 'comma' or 'tab', not '" + value + "'"};
+    const auto custom = support::utf8ToCp1252Exact(value);
+    if (!custom)
+        return Failed{"the delimiter '" + value +
+                      "' has a character the file cannot hold (Windows-1252 text)"};
+    return exchange::delimiterText(exchange::DelimiterChoice::Custom, *custom);
+}
+
 } // namespace
 
 int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -241,13 +227,10 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (const auto unknown = unknownCaption(catalogue, request.captions, false))
         return usage(err, kExportHelp, unknownCaptionError(*unknown));
     if (const std::string* delimiter = line.value("delimiter")) {
-        if (*delimiter == "comma")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Comma, "");
-        else if (*delimiter == "tab")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Tab, "");
-        else
-            request.delimiter =
-                exchange::delimiterText(exchange::DelimiterChoice::Custom, support::utf8ToCp1252(*delimiter));
+        auto chosen = delimiterOption(*delimiter, true);
+        if (!chosen)
+            return usage(err, kExportHelp, chosen.error());
+        request.delimiter = std::move(*chosen);
     }
     if (!line.records.empty()) {
         request.keys.emplace();
@@ -308,12 +291,10 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (const auto unknown = unknownCaption(catalogue, request.assignments, true))
         return usage(err, kImportHelp, unknownCaptionError(*unknown));
     if (const std::string* delimiter = line.value("delimiter")) {
-        if (*delimiter == "comma")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Comma, "");
-        else if (*delimiter == "tab")
-            request.delimiter = exchange::delimiterText(exchange::DelimiterChoice::Tab, "");
-        else
-            return usage(err, kImportHelp, "the delimiter is 'comma' or 'tab', not '" + *delimiter + "'");
+        auto chosen = delimiterOption(*delimiter, false);
+        if (!chosen)
+            return usage(err, kImportHelp, chosen.error());
+        request.delimiter = std::move(*chosen);
     }
     const std::filesystem::path file(line.words.front());
     std::error_code error;
@@ -373,6 +354,8 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!saved.ok())
             return 1;
     }
+    if (outcome.replacedCharacters > 0 && outcome.imported > 0)
+        err << "tallyrate-cli: " << exchange::replacedCharactersText(outcome.replacedCharacters) << '\n';
     out << outcome.imported << (outcome.imported == 1 ? " record" : " records") << " imported\n";
     return outcome.failedRecords.empty() ? 0 : 1;
 }

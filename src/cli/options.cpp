@@ -2,6 +2,7 @@
 
 #include "calc/amort_schedule.h"
 #include "calc/units.h"
+#include "support/text_encoding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,7 +43,7 @@ using Apply = std::function<Status(CommandLine&, const std::string&)>;
 struct OptionRule {
     std::string_view name;
     bool takesValue;
-    bool solve, amortize; // which commands take it
+    bool solve, amortize, summary; // which commands take it
     Apply apply;
 };
 
@@ -65,47 +66,64 @@ Apply item(std::string LoanFields::*member, const std::array<std::string_view, N
 
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules = {
-        {"price", true, true, true, text(&LoanFields::price)},
-        {"down", true, true, true, text(&LoanFields::down)},
-        {"down-unit", true, true, true, item(&LoanFields::downType, calc::AmountType::items)},
-        {"rate", true, true, true, text(&LoanFields::rate)},
-        {"convention", true, true, true, item(&LoanFields::rateConvention, calc::RateConvention::items)},
-        {"length", true, true, true, text(&LoanFields::length)},
-        {"length-unit", true, true, true, item(&LoanFields::lengthUnit, calc::LengthUnit::items)},
-        {"payment", true, true, true, text(&LoanFields::payment)},
-        {"frequency", true, true, true, item(&LoanFields::paymentFrequency, calc::PaymentFrequency::items)},
-        {"balloon", true, true, true, text(&LoanFields::balloon)},
-        {"tax", true, true, true, text(&LoanFields::tax)},
-        {"tax-unit", true, true, true, item(&LoanFields::taxType, calc::AmountType::items)},
-        {"ins", true, true, true, text(&LoanFields::insurance)},
-        {"ins-unit", true, true, true, item(&LoanFields::insuranceType, calc::AmountType::items)},
-        {"pmi", true, true, true, text(&LoanFields::pmi)},
-        {"pmi-unit", true, true, true, item(&LoanFields::pmiType, calc::AmountType::items)},
-        {"interest-only", false, true, true,
+        {"price", true, true, true, true, text(&LoanFields::price)},
+        {"down", true, true, true, true, text(&LoanFields::down)},
+        {"down-unit", true, true, true, true, item(&LoanFields::downType, calc::AmountType::items)},
+        {"rate", true, true, true, true, text(&LoanFields::rate)},
+        {"convention", true, true, true, true,
+         item(&LoanFields::rateConvention, calc::RateConvention::items)},
+        {"length", true, true, true, true, text(&LoanFields::length)},
+        {"length-unit", true, true, true, true, item(&LoanFields::lengthUnit, calc::LengthUnit::items)},
+        {"payment", true, true, true, true, text(&LoanFields::payment)},
+        {"frequency", true, true, true, true,
+         item(&LoanFields::paymentFrequency, calc::PaymentFrequency::items)},
+        {"balloon", true, true, true, true, text(&LoanFields::balloon)},
+        {"tax", true, true, true, true, text(&LoanFields::tax)},
+        {"tax-unit", true, true, true, true, item(&LoanFields::taxType, calc::AmountType::items)},
+        {"ins", true, true, true, true, text(&LoanFields::insurance)},
+        {"ins-unit", true, true, true, true, item(&LoanFields::insuranceType, calc::AmountType::items)},
+        {"pmi", true, true, true, true, text(&LoanFields::pmi)},
+        {"pmi-unit", true, true, true, true, item(&LoanFields::pmiType, calc::AmountType::items)},
+        {"points", true, false, true, true, text(&LoanFields::points)},
+        {"closing", true, false, true, true, text(&LoanFields::closing)},
+        {"closing-unit", true, false, true, true, item(&LoanFields::closingType, calc::AmountType::items)},
+        {"extra", true, false, true, true,
+         [](CommandLine& line, const std::string& value) -> Status {
+             if (const auto added = calc::addRecurringOption(line.extras, value); !added)
+                 return Failed{added.error()};
+             return {};
+         }},
+        {"lump", true, false, true, true,
+         [](CommandLine& line, const std::string& value) -> Status {
+             if (const auto added = calc::addLumpOption(line.extras, value); !added)
+                 return Failed{added.error()};
+             return {};
+         }},
+        {"interest-only", false, true, true, true,
          [](CommandLine& line, const std::string&) -> Status {
              line.interestOnly = true;
              return {};
          }},
-        {"fields", false, true, false,
+        {"fields", false, true, false, false,
          [](CommandLine& line, const std::string&) -> Status {
              line.printFields = true;
              return {};
          }},
-        {"start", true, false, true,
+        {"start", true, false, true, false,
          [](CommandLine& line, const std::string& value) -> Status {
              line.start = parseDate(value);
              if (!line.start)
                  return Failed{"'" + value + "' is not a date of the form mm/dd/yyyy"};
              return {};
          }},
-        {"date-style", true, false, true,
+        {"date-style", true, false, true, false,
          [](CommandLine& line, const std::string& value) -> Status {
              if (!calc::dateStyleOf(value))
                  return Failed{"'" + value + "' is not one of " + joined(calc::kDateStyleItems)};
              line.dateStyle = value;
              return {};
          }},
-        {"columns", true, false, true,
+        {"columns", true, false, true, false,
          [](CommandLine& line, const std::string& value) -> Status {
              std::array<std::string, 4> columns;
              std::size_t count = 0, from = 0;
@@ -127,7 +145,7 @@ const std::vector<OptionRule>& optionRules() {
              line.columns = columns;
              return {};
          }},
-        {"delimiter", true, false, true,
+        {"delimiter", true, false, true, false,
          [](CommandLine& line, const std::string& value) -> Status {
              line.delimiter = value == "tab" ? "\t" : value;
              return {};
@@ -163,6 +181,35 @@ std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
     return date;
 }
 
+std::vector<std::string> splitList(std::string_view text, bool captions) {
+    std::vector<std::string> pieces;
+    if (text.empty())
+        return pieces;
+    std::string piece;
+    const auto finish = [&] {
+        std::string_view kept = piece;
+        if (captions) {
+            while (!kept.empty() && kept.front() == ' ')
+                kept.remove_prefix(1);
+            while (!kept.empty() && kept.back() == ' ')
+                kept.remove_suffix(1);
+        }
+        pieces.push_back(support::utf8ToCp1252(kept));
+        piece.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!captions && text[i] == '\\' && i + 1 < text.size() &&
+            (text[i + 1] == ',' || text[i + 1] == '\\'))
+            piece += text[++i];
+        else if (text[i] == ',')
+            finish();
+        else
+            piece += text[i];
+    }
+    finish();
+    return pieces;
+}
+
 Result<CommandLine> parseCommandLine(Command command, const std::vector<std::string>& args) {
     CommandLine line;
     const auto usage = [](std::string error) -> Result<CommandLine> { return Failed{std::move(error)}; };
@@ -180,7 +227,9 @@ Result<CommandLine> parseCommandLine(Command command, const std::vector<std::str
         const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const auto& rules = optionRules();
         const auto rule = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& s) {
-            return s.name == name && (command == Command::Solve ? s.solve : s.amortize);
+            return s.name == name && (command == Command::Solve      ? s.solve
+                                      : command == Command::Amortize ? s.amortize
+                                                                     : s.summary);
         });
         if (rule == rules.end())
             return usage("unknown option '--" + name + "'");

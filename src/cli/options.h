@@ -2,6 +2,7 @@
 // typed, and each command's own options.
 #pragma once
 
+#include "calc/extra_payments.h"
 #include "calc/loan_terms.h"
 #include "support/result.h"
 
@@ -9,11 +10,12 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rova::cli {
 
-enum class Command { Solve, Amortize };
+enum class Command { Solve, Amortize, Summary };
 
 struct CommandLine {
     calc::LoanFields fields;   // texts and list items; unset options stay as a new record starts
@@ -29,6 +31,9 @@ struct CommandLine {
     std::optional<std::string> dateStyle;
     std::optional<std::array<std::string, 4>> columns;
     std::string delimiter = ",";
+
+    // amortize and summary
+    calc::ExtraPayments extras; // --extra AMOUNT[@FROM], --lump N:AMOUNT
 };
 
 // Reads the options of a command (the arguments after the command's name). Options are
@@ -38,5 +43,9 @@ Result<CommandLine> parseCommandLine(Command command, const std::vector<std::str
 
 // "mm/dd/yyyy" (month and day with one or two digits) as a calendar date; empty when it is no date.
 std::optional<std::chrono::year_month_day> parseDate(const std::string& text);
+
+// The pieces of a comma-separated list in Windows-1252; the empty text is no list. Captions lose the
+// blanks around them; in names, a backslash makes the comma or backslash after it an ordinary character.
+std::vector<std::string> splitList(std::string_view text, bool captions);
 
 } // namespace rova::cli

@@ -85,36 +85,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// The pieces of a comma-separated list in Windows-1252. Captions lose the blanks around them; in names,
-// a backslash makes the comma or backslash after it an ordinary character.
-std::vector<std::string> splitList(std::string_view text, bool captions) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    const auto finish = [&] {
-        std::string_view kept = piece;
-        if (captions) {
-            while (!kept.empty() && kept.front() == ' ')
-                kept.remove_prefix(1);
-            while (!kept.empty() && kept.back() == ' ')
-                kept.remove_suffix(1);
-        }
-        pieces.push_back(support::utf8ToCp1252(kept));
-        piece.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!captions && text[i] == '\\' && i + 1 < text.size() &&
-            (text[i + 1] == ',' || text[i + 1] == '\\'))
-            piece += text[++i];
-        else if (text[i] == ',')
-            finish();
-        else
-            piece += text[i];
-    }
-    if (!text.empty())
-        finish();
-    return pieces;
-}
-
 // Reads the report's own options; for the amortization report every other word goes to the loan
 // options.
 Result<ReportLine> parse(const std::vector<std::string>& args) {

@@ -89,12 +89,18 @@ bool isUtf8WithNonAscii(std::string_view bytes) {
     return nonAscii;
 }
 
-std::string decodeImportText(std::string_view fileBytes) {
+std::string decodeImportText(std::string_view fileBytes, std::size_t* replaced) {
+    std::size_t count = 0;
+    std::string text;
     if (fileBytes.starts_with(kUtf8Mark))
-        return support::utf8ToCp1252(fileBytes.substr(kUtf8Mark.size()));
-    if (isUtf8WithNonAscii(fileBytes))
-        return support::utf8ToCp1252(fileBytes);
-    return std::string(fileBytes);
+        text = support::utf8ToCp1252(fileBytes.substr(kUtf8Mark.size()), count);
+    else if (isUtf8WithNonAscii(fileBytes))
+        text = support::utf8ToCp1252(fileBytes, count);
+    else
+        text = std::string(fileBytes);
+    if (replaced)
+        *replaced = count;
+    return text;
 }
 
 std::vector<std::string_view> splitImportLines(std::string_view text) {
@@ -252,7 +258,11 @@ ImportOutcome importFile(store::CdbTable& table, const FieldCatalogue& catalogue
         outcome.stopped = bytes.error();
         return outcome;
     }
-    return importRecords(table, catalogue, decodeImportText(*bytes), request, progress);
+    std::size_t replaced = 0;
+    const std::string text = decodeImportText(*bytes, &replaced);
+    ImportOutcome outcome = importRecords(table, catalogue, text, request, progress);
+    outcome.replacedCharacters = replaced;
+    return outcome;
 }
 
 } // namespace rova::exchange

@@ -28,8 +28,9 @@ inline constexpr const char* kNameCaption = "Name";
 // well-formed UTF-8 and holds bytes above 0x7F, is read as UTF-8: the mark is dropped and characters
 // Windows-1252 lacks become "?". Any other file is Windows-1252 already. (Windows-1252 text with
 // accented letters is almost never well-formed UTF-8: an accented letter would have to be followed by
-// exactly the right number of bytes from 0x80 to 0xBF.)
-std::string decodeImportText(std::string_view fileBytes);
+// exactly the right number of bytes from 0x80 to 0xBF.) When replaced is given, it receives the number
+// of characters that became "?".
+std::string decodeImportText(std::string_view fileBytes, std::size_t* replaced = nullptr);
 
 // True when the bytes are well-formed UTF-8 and hold at least one byte above 0x7F.
 bool isUtf8WithNonAscii(std::string_view bytes);
@@ -72,6 +73,9 @@ struct ImportOutcome {
     std::vector<ImportRecordFailure> failedRecords;
     // The failure that ended the import early (the records before it stay added).
     std::optional<support::Failure> stopped;
+    // Characters of a UTF-8 file that Windows-1252, and so the loan file, cannot hold: each was
+    // imported as "?".
+    std::size_t replacedCharacters = 0;
 };
 
 // Called after each line that gives a record, with the count of such lines so far.

@@ -63,6 +63,16 @@ Message importCompleteMessage() {
     return {"Import", "Import Complete", Buttons::Ok, Icon::Information};
 }
 
+std::string replacedCharactersText(std::size_t count) {
+    return (count == 1 ? std::string("1 character") : std::to_string(count) + " characters") +
+           " of the file cannot be kept in the loan file, which holds Windows-1252 text for the handheld: " +
+           (count == 1 ? "it was" : "they were") + " imported as \"?\".";
+}
+
+Message replacedCharactersMessage(std::size_t count) {
+    return {"Import", replacedCharactersText(count), Buttons::Ok, Icon::Exclamation};
+}
+
 Message copyCompleteMessage(std::string_view shownName) {
     std::string text = "The record (";
     text += shownName;

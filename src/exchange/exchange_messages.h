@@ -45,6 +45,10 @@ std::string exportSelectedCaption(std::size_t selected);
 // The first refusal of the import that applies, if any: no such file, no assignments, no "Name".
 std::optional<Message> importRefusal(bool fileExists, std::span<const std::string> assignments);
 Message importCompleteMessage();
+// Said after an import in which some characters of a UTF-8 file had no place in the loan file (it keeps
+// Windows-1252 text, which the handheld reads): how many were imported as "?".
+std::string replacedCharactersText(std::size_t count);
+Message replacedCharactersMessage(std::size_t count);
 
 // The confirmation of a copy, naming the record by the name shown on screen.
 Message copyCompleteMessage(std::string_view shownName);

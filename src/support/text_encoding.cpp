@@ -83,25 +83,25 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
 
 namespace {
 
-// The conversion; false when some character had no byte and became "?".
-bool convertUtf8(std::string_view utf8, std::string& out) {
-    bool exact = true;
+// The conversion; the number of characters (or malformed bytes) that had no byte and became "?".
+std::size_t convertUtf8(std::string_view utf8, std::string& out) {
+    std::size_t replaced = 0;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
         const std::size_t length = decodeUtf8(utf8, i, cp);
         if (length == 0) {
             out += '?';
-            exact = false;
+            ++replaced;
             ++i;
             continue;
         }
         const auto byte = codePointToCp1252(cp);
         out += byte ? static_cast<char>(*byte) : '?';
-        exact = exact && byte.has_value();
+        replaced += byte ? 0 : 1;
         i += length;
     }
-    return exact;
+    return replaced;
 }
 
 } // namespace
@@ -112,9 +112,15 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::string utf8ToCp1252(std::string_view utf8, std::size_t& replaced) {
+    std::string out;
+    replaced = convertUtf8(utf8, out);
+    return out;
+}
+
 std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8) {
     std::string out;
-    if (!convertUtf8(utf8, out))
+    if (convertUtf8(utf8, out) != 0)
         return std::nullopt;
     return out;
 }

@@ -24,6 +24,8 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // malformed UTF-8 sequence.
 // For looking things up and showing them only: a value to be stored goes through utf8ToCp1252Exact.
 std::string utf8ToCp1252(std::string_view utf8);
+// The same, counting in replaced the characters (and malformed bytes) that became "?".
+std::string utf8ToCp1252(std::string_view utf8, std::size_t& replaced);
 // The same, or nothing when a character has no Windows-1252 byte (or the UTF-8 is malformed): the
 // caller learns that the text cannot be kept as given.
 std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8);

@@ -136,6 +136,41 @@ TEST_F(FrmAdditionalTest, EquivalentsFollowEveryChange) {
     EXPECT_EQ(equivalent("lblIns"), "($0.00)") << "a percentage of an empty base";
 }
 
+// The two groups read as one table, and a figure that appears moves nothing.
+TEST_F(FrmAdditionalTest, RowsLineUpAndKeepTheirPlaceWhenFiguresAppear) {
+    LoanFields large = scenario();
+    large.price = "9999999.99";
+    large.loanAmount = "9999999.99";
+    open(large);
+    QApplication::processEvents();
+    const auto left = [this](const char* name) {
+        return child<QWidget>(name)->mapTo(dialog.get(), QPoint()).x();
+    };
+    const auto geometries = [this] {
+        std::vector<QRect> out;
+        for (const char* name :
+             {"txtTax", "cboTax", "txtIns", "txtPMI", "txtPoints", "txtClosing", "cboClosing"})
+            out.push_back(
+                QRect(child<QWidget>(name)->mapTo(dialog.get(), QPoint()), child<QWidget>(name)->size()));
+        out.push_back(dialog->geometry());
+        return out;
+    };
+    for (const char* name : {"txtIns", "txtPMI", "txtPoints", "txtClosing"})
+        EXPECT_EQ(left(name), left("txtTax")) << name;
+    EXPECT_EQ(left("cboClosing"), left("cboTax"));
+    EXPECT_EQ(left("lblPoints"), left("lblTax"));
+
+    const auto before = geometries();
+    for (const char* name : {"cboTax", "cboIns", "cboPMI", "cboClosing"})
+        list(name)->setCurrentIndex(1);
+    QTest::keyClicks(edit("txtTax"), QStringLiteral("99.99"));
+    QTest::keyClicks(edit("txtPoints"), QStringLiteral("99.99"));
+    QApplication::processEvents();
+    ASSERT_EQ(equivalent("lblTax"), "($9998999.99)");
+    EXPECT_EQ(geometries(), before);
+    EXPECT_GE(label("lblTax")->width(), label("lblTax")->sizeHint().width()) << "the figure shows whole";
+}
+
 TEST_F(FrmAdditionalTest, KeysAcceptDigitsPointAndBackspaceOnlyAndEnterMovesOn) {
     open(scenario());
     QLineEdit* tax = edit("txtTax");

@@ -517,6 +517,24 @@ TEST_F(ExchangeDialogs, ImportAddsUniqueRecordsSkipsTheHeaderAndRemembersItsChoi
     EXPECT_TRUE(child<QRadioButton>(&again, "optDL_0")->isChecked()) << "the delimiter is not remembered";
 }
 
+// A UTF-8 file with characters the loan file cannot hold: the user is told how many became "?".
+TEST_F(ExchangeDialogs, ImportSaysHowManyCharactersBecameQuestionMarks) {
+    writeFile(dir / "in.csv", "\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA,1\r\n");
+    ImportDialog dialog(context());
+    dialog.show();
+    prompts.choosePath(dir / "in.csv");
+    clickIn(&dialog, "cmdFileName");
+    choose(&dialog, {"Name", "Sales Price"});
+    clickIn(&dialog, "cmdImport");
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{
+                                   "2 characters of the file cannot be kept in the loan file, which holds "
+                                   "Windows-1252 text for the handheld: they were imported as \"?\".",
+                                   "Import Complete"}));
+    EXPECT_EQ(names(), std::vector<std::string>{"?\xF3"
+                                                "d?"});
+}
+
 TEST_F(ExchangeDialogs, ALineThatCannotBeReadStopsTheImportKeepingTheRecordsBefore) {
     writeFile(dir / "in.csv", "Adams,1\r\n\"Baker,2\r\nClark,3\r\n");
     ImportDialog dialog(context());

@@ -7,7 +7,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <utility>
 
 namespace rova::test {
 namespace {
@@ -181,6 +184,21 @@ TEST_F(MainPassword, TwoWrongEntriesEndTheProgramWithoutWriting) {
     EXPECT_EQ(readFile(prefsFile()), prefsBefore);
 }
 
+// A load that fails before the password is known (here the set-up fails at its first message) reports
+// the failure and ends: the password cannot be checked, so the window never opens.
+TEST_F(MainPassword, ALoadThatFailsBeforeThePasswordIsReadEndsTheProgram) {
+    withPassword("secret");
+    bool thrown = false;
+    prompts.whileShown = [&thrown](const Message&) {
+        if (!std::exchange(thrown, true))
+            throw std::runtime_error("out of memory");
+    };
+    EXPECT_EQ(start(), Main::StartResult::Ended);
+    ASSERT_TRUE(thrown);
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_THAT(prompts.texts(), ::testing::Contains(::testing::HasSubstr("out of memory")));
+}
+
 // The form: every control's caption and tool tip, and the menus.
 class MainForm : public MainFixture {};
 
@@ -286,7 +304,8 @@ TEST_F(MainForm, MenusCarryTheirCaptionsShortcutsAndState) {
           {"mnuSep2", "", "", true},
           {"mnuAddNew", "Add &New Record", "Ctrl+N", true},
           {"mnuCopy", "Copy &Record to Clipboard", "Ctrl+R", true},
-          {"mnuDupe", "&Duplicate Record", "Ctrl+D", false}, // no record shown to copy
+          {"mnuDupe", "&Duplicate Record", "Ctrl+D", false},       // no record shown to copy
+          {"mnuCompare", "&Compare Selected...", "Ctrl+M", false}, // fewer than two selected
           {"mnuSepEdit2", "", "", true},
           {"mnuPreferences", "Pre&ferences...", "", true},
           {"mnuPassword", "Change &Password...", "", true}}},

@@ -213,6 +213,15 @@ TEST(CliExport, RefusalsAndFailuresWriteNothing) {
         EXPECT_EQ(r.out, "");
     }
 
+    // A custom delimiter the file cannot hold is refused as given, not written as "?".
+    const CmdRun arrow =
+        exportCmd({"--fields", "Name", "--delimiter", "\xE2\x86\x92", "--out", out, "--data", data.path()});
+    EXPECT_EQ(arrow.status, 2);
+    EXPECT_NE(arrow.err.find("the delimiter '\xE2\x86\x92' has a character the file cannot hold"),
+              std::string::npos)
+        << arrow.err;
+    EXPECT_EQ(readFile(out), "earlier export");
+
     std::ostringstream closed, err;
     closed.setstate(std::ios::badbit);
     EXPECT_EQ(
@@ -272,6 +281,17 @@ TEST(CliImport, AddsTheRecordsSavesThemAndPrintsTheCount) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
     EXPECT_NE(readFile(data.dir / "TallyratePrefs.cdb").find("\"escrow_tax\",\"2\""), std::string::npos);
+
+    // Characters the loan file cannot hold are imported as "?", and the user is told how many.
+    writeFile(data.dir / "pl.csv", "\xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA,1\r\n\xF0\x9F\x98\x80,2\r\n");
+    const CmdRun replaced =
+        importCmd({(data.dir / "pl.csv").string(), "--fields", "Name,Sales Price", "--data", data.path()});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "2 records imported\n");
+    EXPECT_EQ(replaced.err,
+              "tallyrate-cli: 3 characters of the file cannot be kept in the loan file, which holds "
+              "Windows-1252 text for the handheld: they were imported as \"?\".\n");
 
     // Tab-delimited, quotes ordinary, one record.
     writeFile(data.dir / "in.tsv", "\"Q\"\t9\r\n");

@@ -112,6 +112,18 @@ TEST_F(ReportCommand, AmortizationReportOfALoanGivenByOptions) {
     EXPECT_THAT(r.file, HasSubstr("\\qr 12\\cell"));
 }
 
+TEST_F(ReportCommand, AmortizationReportWithExtrasAndClosingCosts) {
+    // A lump sum with payment 6 repays the loan: the schedule ends there.
+    const ReportRun r =
+        run({"amortization", "--price",  "200000",    "--down",    "40000",   "--rate",     "6",
+             "--length",     "1",        "--payment", "13770.57",  "--start", "01/15/2026", "--lump",
+             "6:100000",     "--points", "1",         "--closing", "400",     "--data",     data()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.file, HasSubstr("Fees: 2000.00"));
+    EXPECT_THAT(r.file, HasSubstr("\\qr 6\\cell"));
+    EXPECT_THAT(r.file, Not(HasSubstr("\\qr 7\\cell")));
+}
+
 TEST_F(ReportCommand, PdfByTheFilesExtension) {
     const ReportRun r = run({"list", "--columns", "Name", "--data", data()}, "report.PDF");
     ASSERT_EQ(r.status, 0) << r.err;

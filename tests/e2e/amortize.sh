@@ -10,12 +10,8 @@ source "$(dirname "$0")/../../scripts/x_session.sh"
 if [[ "${1:-}" != --inside ]]; then
     program=$(realpath "$1")
     cli=$(realpath "$2")
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    fresh_home "$work"
-    export QT_QPA_PLATFORM=xcb
-    export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "$cli"
+    enter_x_session "$0" "$program" "$cli"
+    exit
 fi
 program=$2
 cli=$3
@@ -31,8 +27,6 @@ fail() {
     exit 1
 }
 wait_for() { wait_window "$1" || fail "the window '$1' did not appear"; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 
 "$program" >"$log" 2>&1 &
 pid=$!

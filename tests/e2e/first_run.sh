@@ -10,13 +10,8 @@ source "$(dirname "$0")/../../scripts/x_session.sh"
 
 if [[ "${1:-}" != --inside ]]; then
     program=$(realpath "$1")
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    fresh_home "$work"
-    export QT_QPA_PLATFORM=xcb
-    # A sanitized build reports what system libraries keep to the end; the program's own leaks still count.
-    export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program" "${2:-}"
+    enter_x_session "$0" "$program" "${2:-}"
+    exit
 fi
 program=$2
 mode=${3:-}
@@ -25,8 +20,6 @@ log="$HOME/program.log"
 wait_for() { # title -> window id; the program's output is shown when it never appears
     wait_window "$1" || { cat "$log" >&2; return 1; }
 }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 
 "$program" >"$log" 2>&1 &
 pid=$!

@@ -10,12 +10,8 @@ source "$(dirname "$0")/../../scripts/x_session.sh"
 
 if [[ "${1:-}" != --inside ]]; then
     program=$(realpath "$1")
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    fresh_home "$work"
-    export QT_QPA_PLATFORM=xcb
-    export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$program"
+    enter_x_session "$0" "$program"
+    exit
 fi
 program=$2
 log="$HOME/program.log"
@@ -24,8 +20,6 @@ main_title="Tallyrate Rova - PC Companion"
 
 fail() { echo "$1" >&2; cat "$log" >&2 || true; exit 1; }
 wait_for() { wait_window "$1" || fail "no window '$1'"; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 # ends_within SECONDS PID: true when the process is gone in time.
 ends_within() {
     for _ in $(seq 1 $(($1 * 10))); do

@@ -4,6 +4,7 @@
 #include "store/loan_table.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace rova::exchange {
 namespace {
@@ -75,18 +76,27 @@ TEST(DelimitedImport, SplitsLinesAtEveryKindOfLineEnd) {
 }
 
 TEST(DelimitedImport, ReadsUtf8FilesAsWindows1252) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\xEF\xBB\xBFName,Price\r\nJos\xC3\xA9", "Name,Price\r\nJos\xE9"}, // mark dropped
-        {"Jos\xC3\xA9 \xE2\x82\xAC 5", "Jos\xE9 \x80 5"},                   // no mark, valid UTF-8
-        {"\xEF\xBB\xBF\xE4\xB8\xAD,\xF0\x9F\x98\x80", "?,?"},               // not in the code page
-        {"\xEF\xBB\xBFplain", "plain"},                                     // ASCII after the mark
-        {"Jos\xE9 M\xFCller", "Jos\xE9 M\xFCller"},                         // Windows-1252 already
-        {"caf\xC3\xA9 \xE9", "caf\xC3\xA9 \xE9"},                           // one stray byte: not UTF-8
-        {"\xC0\xAF \xED\xA0\x80", "\xC0\xAF \xED\xA0\x80"},                 // overlong, surrogate
-        {"Name,Price\r\n", "Name,Price\r\n"},                               // ASCII
+    // The file's bytes, the text, and how many characters became "?".
+    const std::vector<std::tuple<std::string, std::string, std::size_t>> cases = {
+        {"\xEF\xBB\xBFName,Price\r\nJos\xC3\xA9", "Name,Price\r\nJos\xE9", 0}, // mark dropped
+        {"Jos\xC3\xA9 \xE2\x82\xAC 5", "Jos\xE9 \x80 5", 0},                   // no mark, valid UTF-8
+        {"\xEF\xBB\xBF\xE4\xB8\xAD,\xF0\x9F\x98\x80", "?,?", 2},               // not in the code page
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA?",
+         "?\xF3"
+         "d??",
+         2},                                                   // a "?" of its own
+        {"\xEF\xBB\xBFplain", "plain", 0},                     // ASCII after the mark
+        {"Jos\xE9 M\xFCller", "Jos\xE9 M\xFCller", 0},         // Windows-1252 already
+        {"caf\xC3\xA9 \xE9", "caf\xC3\xA9 \xE9", 0},           // one stray byte: not UTF-8
+        {"\xC0\xAF \xED\xA0\x80", "\xC0\xAF \xED\xA0\x80", 0}, // overlong, surrogate
+        {"Name,Price\r\n", "Name,Price\r\n", 0},               // ASCII
     };
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(decodeImportText(bytes), text) << bytes;
+    for (const auto& [bytes, text, replaced] : cases) {
+        std::size_t count = 99;
+        EXPECT_EQ(decodeImportText(bytes, &count), text) << bytes;
+        EXPECT_EQ(count, replaced) << bytes;
+    }
     EXPECT_FALSE(isUtf8WithNonAscii("ascii only"));
     EXPECT_TRUE(isUtf8WithNonAscii("\xC3\xA9"));
     EXPECT_EQ(sampleLine("\xEF\xBB\xBF\"Jos\xC3\xA9\",1\r\nnext"), "\"Jos\xE9\",1");
