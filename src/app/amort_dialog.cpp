@@ -8,6 +8,7 @@
 #include "exchange/amort_export.h"
 #include "exchange/exchange_messages.h"
 #include "platform/qt_text.h"
+#include "report/amort_report.h"
 #include "store/prefs_table.h"
 #include "ui_amort_dialog.h"
 
@@ -248,11 +249,7 @@ report::AmortReport AmortDialog::report() const {
     const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
     for (std::size_t j = 0; j < 4; ++j)
         r.columns[j] = fromQString(columns[j]->currentText());
-    const calc::AmortCells cells = model_.cells();
-    r.grid.reserve(cells.rows.size() + 1);
-    r.grid.emplace_back(cells.heading.begin(), cells.heading.end());
-    for (const auto& row : cells.rows)
-        r.grid.emplace_back(row.begin(), row.end());
+    r.grid = report::amortGrid(model_.cells());
     addExtrasAndChart(r);
     return r;
 }

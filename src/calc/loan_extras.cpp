@@ -77,7 +77,16 @@ std::optional<double> aprWithFees(const LoanTerms& terms, double fees) {
     if (!(n >= 1) || !(m > 0) || !std::isfinite(m) || !(financed > 0) || !std::isfinite(financed) ||
         !(terms.payment > 0) || !std::isfinite(terms.payment) || !(terms.balloon >= 0))
         return std::nullopt;
-    const RateSearch search{financed, terms.balloon, terms.payment, m, n};
+    // The payments as the schedule makes them: the last one reduced when the payment repays the loan
+    // early, and whatever is still owed after the last one (the balloon, and any balance a payment too
+    // small for the length leaves) paid with it.
+    const ExtraSchedule schedule = buildExtraSchedule(terms, {});
+    if (schedule.rows.empty() || schedule.overflow)
+        return std::nullopt;
+    const ExtraRow& last = schedule.rows.back();
+    const double lastPaid = last.interest + last.principal + schedule.balloonDue;
+    const RateSearch search{financed, lastPaid - terms.payment, terms.payment, m,
+                            static_cast<double>(schedule.rows.size())};
     const double start = terms.apr > 0 ? terms.apr : 0.05;
     double rate = 0;
 

@@ -38,14 +38,14 @@ struct ExtraSchedule {
 ExtraSchedule buildExtraSchedule(const LoanTerms& terms, const ExtraPayments& extras);
 
 // The APR of the actuarial method: the periodic rate i, times paymentsPerYear, at which the
-// principal-and-interest payments and the balloon, discounted at i, equal the amount financed
-// (loanAmount less fees):
-//   sum over k = 1..n of payment / (1 + i)^k  +  balloon / (1 + i)^n  =  loanAmount - fees,
-// n the schedule's number of payments. A yearly fraction (0.0625 for 6.25 %), found to 1e-15 like the
-// rate solve. Below 0 (down to -1 % a year) when the payments add up to a shade less than the amount
-// financed, as a zero-rate payment rounded down does. Empty when there is no such rate: no payments
-// (an interest-only loan), an amount financed of 0 or less, no payment, payments that fall short of
-// the amount financed by more.
+// principal-and-interest payments of the schedule, discounted at i, equal the amount financed (loanAmount
+// less fees):
+//   sum over k = 1..n of payment_k / (1 + i)^k  =  loanAmount - fees,
+// n the schedule's number of payments, every payment_k the payment but the last, which is what the
+// schedule takes with it: reduced when the loan is repaid early, and with what is still owed after it
+// (the balloon, and any balance that a payment too small for the length leaves). A yearly fraction
+// (0.0625 for 6.25 %), found to 1e-15 like the rate solve. Empty when there is no such rate: no payments
+// (an interest-only loan), an amount financed of 0 or less, no payment, more payments than a table holds.
 std::optional<double> aprWithFees(const LoanTerms& terms, double fees);
 
 // When PMI ends. A payment number k means "after payment k"; a balance is compared in cents.

@@ -321,14 +321,26 @@ TEST(AmortTableWithExtras, PaymentDateFollowsTheTablesRules) {
 
 // --- APR with fees ------------------------------------------------------------------------------------
 
-// The defining equation, term by term: the payments and the balloon discounted at i per period, less
-// the amount financed.
+// The defining equation, term by term: what the borrower pays with each payment, discounted at i per
+// period, less the amount financed. The payments follow the balance at the loan's own rate: the last
+// one is cut to what is owed when the loan is repaid early, and takes what is still owed (the balloon,
+// or what a payment too small leaves) at the end.
 double discountedLessFinanced(const LoanTerms& t, double fees, double i) {
     const int n = static_cast<int>(std::nearbyint(t.years * t.paymentsPerYear));
-    double sum = 0;
-    for (int k = 1; k <= n; ++k)
-        sum += t.payment / std::pow(1 + i, k);
-    return sum + t.balloon / std::pow(1 + i, n) - (t.loanAmount - fees);
+    double balance = t.loanAmount, sum = 0;
+    for (int k = 1; k <= n; ++k) {
+        const double owed = balance * (1 + t.periodRate);
+        double paid = std::min(t.payment, owed);
+        balance = owed - paid;
+        if (k == n || balance < 0.005) {
+            paid += balance;
+            balance = 0;
+        }
+        sum += paid / std::pow(1 + i, k);
+        if (balance == 0)
+            break;
+    }
+    return sum - (t.loanAmount - fees);
 }
 
 // A plain bisection of it over periodic rates of -50 % to 1000 %.
@@ -362,6 +374,8 @@ TEST(AprWithFees, SolvesTheDefiningEquation) {
         {"zero rate with fees", loan(12000, 0, 12, 5), 300},
         {"zero rate without fees", loan(12000, 0, 12, 5), 0},
         {"zero rate, payment rounded down", terms(10000, 833.33, 0, 12, 1), 0},
+        {"payment too small for the length", terms(280000, 1700, 0.065, 12, 30), 11200},
+        {"payment larger than needed", terms(100000, 2000, 0.06, 12, 30), 1000},
         {"fees above 100 % a year", loan(10000, 0.1, 12, 1), 5000},
         {"yearly payments", loan(50000, 0.08, 1, 10), 750},
     };
@@ -390,13 +404,13 @@ TEST(AprWithFees, EmptyWithoutARate) {
     EXPECT_FALSE(rova::calc::aprWithFees(noPayment, 100));
     EXPECT_FALSE(rova::calc::aprWithFees(mortgage, 225000)); // nothing financed
     EXPECT_FALSE(rova::calc::aprWithFees(mortgage, 300000));
-    // Payments that do not repay the amount financed have no APR worth the name.
-    EXPECT_FALSE(rova::calc::aprWithFees(terms(12000, 190, 0, 12, 5), 0));
-    // A payment rounded down by a fraction of a cent leaves a rate a shade below 0.
-    const auto rounded = rova::calc::aprWithFees(terms(10000, 833.33, 0, 12, 1), 0);
-    ASSERT_TRUE(rounded);
-    EXPECT_LT(*rounded, 0);
-    EXPECT_EQ(rova::calc::formatRate(*rounded * 100), "-0.001");
+    // What payments too small leave owing is paid with the last one: the rate is the loan's own, not
+    // below it (a payment rounded down by a fraction of a cent, or far too small).
+    for (const LoanTerms& t : {terms(12000, 190, 0, 12, 5), terms(10000, 833.33, 0, 12, 1)}) {
+        const auto apr = rova::calc::aprWithFees(t, 0);
+        ASSERT_TRUE(apr);
+        EXPECT_NEAR(*apr, 0, 1e-12);
+    }
 }
 
 // --- When PMI ends -----------------------------------------------------------------------------------
