@@ -74,6 +74,8 @@ void trimEnd(std::string& line) {
 
 long long CostSchedule::costAfter(int k) const {
     long long cost = upFront + payment * k;
+    if (k > pmiPayments)
+        cost -= pmi * (k - pmiPayments);
     if (k == payments && payments > 0)
         cost += balloon;
     return cost;
@@ -91,6 +93,16 @@ std::optional<int> breakEvenPayment(const CostSchedule& higher, const CostSchedu
     for (int k = 1; k <= higher.payments; ++k)
         if (higher.costAfter(k) < other.costAfter(other.paymentsMadeBy(k, higher.paymentsPerYear)))
             return k;
+    return std::nullopt;
+}
+
+std::optional<int> breakEvenAfterPaidOff(const CostSchedule& higher, const CostSchedule& other) {
+    if (higher.payments <= 0)
+        return std::nullopt;
+    const long long whole = higher.costAfter(higher.payments);
+    for (int m = other.paymentsMadeBy(higher.payments, higher.paymentsPerYear) + 1; m <= other.payments; ++m)
+        if (whole < other.costAfter(m))
+            return m;
     return std::nullopt;
 }
 
@@ -136,6 +148,13 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
     column.costs.balloon = cents(fieldValue(fields.balloon));
     column.costs.payments = n;
     column.costs.paymentsPerYear = static_cast<int>(std::lround(terms.paymentsPerYear));
+    // The payments after PMI has ended by itself are lower by its part.
+    if (const PmiEnd pmi = pmiEnd(terms, ExtraPayments{}); pmi.pmiPaid && terms.paymentsPerYear > 0) {
+        const double perPayment = terms.pmi / terms.paymentsPerYear;
+        column.costs.pmi = cents(perPayment);
+        column.costs.pmiPayments =
+            perPayment > 0 ? static_cast<int>(std::lround(*pmi.pmiPaid / perPayment)) : 0;
+    }
     return column;
 }
 
@@ -153,7 +172,11 @@ LoanComparison compareLoans(std::span<const ComparedLoan> loans, EscrowMonths mo
             b.higher = 1;
             b.other = 0;
         }
-        b.payment = breakEvenPayment(comparison.columns[b.higher].costs, comparison.columns[b.other].costs);
+        const CostSchedule& higher = comparison.columns[b.higher].costs;
+        const CostSchedule& other = comparison.columns[b.other].costs;
+        b.payment = breakEvenPayment(higher, other);
+        if (!b.payment)
+            b.otherPayment = breakEvenAfterPaidOff(higher, other);
         comparison.breakEven = b;
     }
     return comparison;
@@ -169,6 +192,9 @@ std::string breakEvenText(const LoanComparison& comparison) {
     if (b.payment)
         return "Break-even: after payment " + std::to_string(*b.payment) + ", " + higher + which +
                " has cost less than " + other + ".";
+    if (b.otherPayment)
+        return "Break-even: after payment " + std::to_string(*b.otherPayment) + " of " + other + ", " +
+               higher + which + ", paid off by then, has cost less than " + other + ".";
     return "Break-even: never; " + higher + which + " costs more than " + other + " throughout its term.";
 }
 
