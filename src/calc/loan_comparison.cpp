@@ -137,8 +137,9 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
               interestOnly ? fields.paymentFrequency : std::to_string(n) + " " + fields.paymentFrequency);
     setFigure(column, R::PrincipalInterest, shownAmount(breakdown.principalInterest));
     setFigure(column, R::Piti, shownAmount(breakdown.total));
-    setFigure(column, R::TotalPayments, shownAmount(summary.totalPayments));
-    setFigure(column, R::TotalInterest, shownAmount(summary.totalInterest));
+    // An interest-only loan has no end, and so no totals.
+    setFigure(column, R::TotalPayments, interestOnly ? "-" : shownAmount(summary.totalPayments));
+    setFigure(column, R::TotalInterest, interestOnly ? "-" : shownAmount(summary.totalInterest));
     setFigure(column, R::ClosingEstimate, shownAmount(closing.total));
     setFigure(column, R::AprWithFees, summary.aprWithFees.empty() ? "-" : summary.aprWithFees);
     setFigure(column, R::PmiEnds, pmiEndText(summary));
@@ -163,7 +164,10 @@ LoanComparison compareLoans(std::span<const ComparedLoan> loans, EscrowMonths mo
     comparison.columns.reserve(loans.size());
     for (const ComparedLoan& loan : loans)
         comparison.columns.push_back(compareColumn(loan, months));
-    if (comparison.columns.size() == 2 && comparison.columns[0].ok() && comparison.columns[1].ok()) {
+    // An interest-only loan is paid for as long as it runs: what it costs by a time is not to be set
+    // against a loan that ends, so there is no break-even with one.
+    const auto ends = [](const ComparisonColumn& c) { return c.ok() && c.costs.payments > 0; };
+    if (comparison.columns.size() == 2 && ends(comparison.columns[0]) && ends(comparison.columns[1])) {
         const CostSchedule& first = comparison.columns[0].costs;
         const CostSchedule& second = comparison.columns[1].costs;
         BreakEven b;

@@ -98,7 +98,7 @@ std::optional<int> breakEvenAfterPaidOff(const CostSchedule& higher, const CostS
 
 struct LoanComparison {
     std::vector<ComparisonColumn> columns;
-    std::optional<BreakEven> breakEven; // exactly two scenarios whose values both read
+    std::optional<BreakEven> breakEven; // exactly two scenarios that both read and end (not interest-only)
 };
 
 // Every scenario read as the amortization window reads the shown loan, with the escrow months of the

@@ -185,9 +185,14 @@ TEST(LoanComparison, PmiEndsAtTheAutomaticTerminationOrMidTerm) {
     // A loan at 78 % of the price or below carries none.
     loan.fields.down = "25";
     EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "-");
-    // An interest-only loan has no APR with fees.
+    // An interest-only loan has no APR with fees and no totals (not 0.00), and no break-even against a
+    // loan that ends: it is paid for as long as it runs.
     loan.fields.length = "0";
-    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::AprWithFees), "-");
+    const ComparisonColumn interestOnly = compareColumn(loan, EscrowMonths{});
+    for (const ComparisonRow row :
+         {ComparisonRow::AprWithFees, ComparisonRow::TotalPayments, ComparisonRow::TotalInterest})
+        EXPECT_EQ(interestOnly.figure(row), "-");
+    EXPECT_FALSE(compareLoans(std::vector{house("Smith"), loan}, EscrowMonths{}).breakEven);
 }
 
 TEST(LoanComparison, TwoScenariosGetABreakEvenWhateverTheirOrder) {
