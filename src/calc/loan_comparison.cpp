@@ -199,7 +199,8 @@ std::string breakEvenText(const LoanComparison& comparison) {
     if (b.otherPayment)
         return "Break-even: after payment " + std::to_string(*b.otherPayment) + " of " + other + ", " +
                higher + which + ", paid off by then, has cost less than " + other + ".";
-    return "Break-even: never; " + higher + which + " costs more than " + other + " throughout its term.";
+    // Not "costs more": two offers alike cost the same throughout.
+    return "Break-even: never; at no time has " + higher + which + " cost less than " + other + ".";
 }
 
 std::string comparisonText(const LoanComparison& comparison) {

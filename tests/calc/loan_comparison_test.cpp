@@ -224,7 +224,7 @@ TEST(LoanComparison, TwoScenariosGetABreakEvenWhateverTheirOrder) {
     EXPECT_EQ(same.breakEven->higher, 0u);
     EXPECT_EQ(same.breakEven->payment, std::nullopt);
     EXPECT_EQ(breakEvenText(same),
-              "Break-even: never; A (same up-front cost) costs more than B throughout its term.");
+              "Break-even: never; at no time has A (same up-front cost) cost less than B.");
 }
 
 TEST(LoanComparison, AScenarioThatDoesNotReadShowsItsMessages) {
