@@ -1,5 +1,7 @@
 // The amortization window with a 30-year weekly loan (1,560 rows): "BuildAndShow" is a list change as
 // the user makes it, the schedule rebuilt into the grid's model and the grid painted (budget: 16 ms);
+// "ExtrasChange" is a typed extra amount taken: the table rebuilt with the extras, the overview's
+// summary (savings, APR with fees, PMI) and, on the chart tab, both charts redrawn;
 // "ExportBytes" is the export file's text made from the grid's cells. Runs offscreen.
 #include "app/amort_dialog.h"
 #include "exchange/amort_export.h"
@@ -7,6 +9,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
@@ -80,6 +84,35 @@ void BuildAndShow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1560);
 }
 BENCHMARK(BuildAndShow)->Unit(benchmark::kMillisecond);
+
+// state.range(0): 1 with the chart tab shown.
+void ExtrasChange(benchmark::State& state) {
+    application();
+    SilentPrompts prompts;
+    Environment env;
+    support::ErrorReporter reporter(env, prompts);
+    store::CdbTable prefs = store::makePrefsTable();
+    WeeklyLoan loan;
+    app::AmortDialog dialog({prompts, reporter, prefs, nullptr, 2026y / December / 12d});
+    dialog.chooseLists(loan.fields.paymentFrequency);
+    dialog.setLoan(loan.fields, loan.terms);
+    dialog.buildTable();
+    dialog.resize(900, 700);
+    dialog.show();
+    dialog.findChild<QTabWidget*>(QStringLiteral("tabAmort"))
+        ->setCurrentIndex(static_cast<int>(state.range(0)));
+    QApplication::processEvents();
+    auto* amount = dialog.findChild<QLineEdit*>(QStringLiteral("txtExtraAmount"));
+    int extra = 0;
+    for (auto _ : state) {
+        amount->setText(QString::number(50 + (extra = (extra + 1) % 4) * 50));
+        emit amount->editingFinished(); // taken as when the box is left
+        dialog.repaint();
+        if (dialog.model().rowCount() >= 1560)
+            state.SkipWithError("the extras were not applied");
+    }
+}
+BENCHMARK(ExtrasChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ExportBytes(benchmark::State& state) {
     WeeklyLoan loan;

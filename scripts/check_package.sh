@@ -30,7 +30,9 @@ for f in ./usr/bin/tallyrate ./usr/bin/tallyrate-cli \
     fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *libqt6widgets6* ]] || { echo "the package's dependencies lack Qt: '$depends'" >&2; exit 1; }
+for library in libqt6widgets6 libqt6charts6 libqt6svg6; do
+    [[ "$depends" == *"$library"* ]] || { echo "the package's dependencies lack $library: '$depends'" >&2; exit 1; }
+done
 
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 trap '"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tallyrate >/dev/null' EXIT

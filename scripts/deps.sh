@@ -5,12 +5,13 @@
 #   deps.sh --run     only what the built program needs to run (Qt's runtime libraries, xcb, fonts)
 set -euo pipefail
 run_packages=(
-    libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libxcb1
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6charts6 libqt6svg6 qt6-qpa-plugins libxcb1
     fonts-liberation2
 )
+# qt6-charts-dev needs Qt's OpenGL development files, which Debian 12's package does not pull in.
 build_packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libxcb1-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

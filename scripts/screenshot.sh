@@ -99,6 +99,21 @@ xdotool windowfocus --sync "$amort" key alt+e
 dialog=$(wait_window "Export Amortization Data")
 grab "$dialog" export-amortization
 xdotool key Escape
+# Extra payments: 200 more with every payment and 10000 with payment 60; the table follows.
+xdotool windowfocus --sync "$amort" key alt+x
+xdotool type --delay 40 "200"
+xdotool key Tab Tab
+xdotool type --delay 40 "60"
+xdotool key Tab
+xdotool type --delay 40 "10000"
+xdotool key Return
+grab "$amort" amortization-extras
+# The chart tab: the balance with and without the extras, then principal and interest per year.
+xdotool key alt+c
+grab "$amort" amortization-chart
+xdotool windowmove --sync "$amort" 0 0 windowsize --sync "$amort" 1400 950
+xdotool key alt+h Down
+grab "$amort" amortization-chart-large
 xdotool windowfocus --sync "$amort" key Escape
 
 # The first two scenarios side by side (Edit > Compare Selected, Ctrl+M), picked with the mouse; then

@@ -3,17 +3,22 @@
 #include "app/export_amort_dialog.h"
 #include "calc/additional_costs.h"
 #include "calc/format.h"
+#include "calc/loan_extras.h"
 #include "calc/units.h"
 #include "exchange/amort_export.h"
+#include "exchange/exchange_messages.h"
 #include "platform/qt_text.h"
 #include "store/prefs_table.h"
 #include "ui_amort_dialog.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <array>
 #include <optional>
@@ -40,7 +45,7 @@ std::optional<std::string> selectedText(const QComboBox* list) {
 }
 
 // Months of a yearly amount kept in escrow: the preference's number, 0 when it is missing.
-double escrowMonths(store::CdbTable& prefs, std::string_view key) {
+double escrowMonthsOf(store::CdbTable& prefs, std::string_view key) {
     const std::optional<std::string> value = store::getPref(prefs, key);
     return value ? calc::fieldValue(*value) : 0;
 }
@@ -66,6 +71,23 @@ AmortDialog::AmortDialog(const Services& services, QWidget* parent)
     ui_->cmdPrint->setEnabled(static_cast<bool>(services_.print));
     if (services_.print)
         connect(ui_->cmdPrint, &QPushButton::clicked, this, [this] { services_.print(*this); });
+
+    ui_->fraExtras->setPrompts(&services_.prompts);
+    connect(ui_->fraExtras, &ExtraPaymentsPanel::extrasChanged, this, &AmortDialog::onExtrasChanged);
+    connect(ui_->chartAmort, &AmortChartView::saveRequested, this, &AmortDialog::onSaveChartClicked);
+    connect(ui_->tabAmort, &QTabWidget::currentChanged, this, [this] {
+        if (ui_->tabAmort->currentWidget() == ui_->tabChart)
+            chartData();
+    });
+    // Tab goes from the table to the extras, then to the buttons.
+    QWidget* previous = ui_->gridAmort;
+    for (const char* name : {"txtExtraAmount", "txtExtraFrom", "txtLumpPayment", "txtLumpAmount",
+                             "cmdAddLump", "gridLumps", "cmdRemoveLump"}) {
+        auto* next = ui_->fraExtras->findChild<QWidget*>(QString::fromLatin1(name));
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, ui_->cmdExport);
 }
 
 AmortDialog::~AmortDialog() = default;
@@ -105,6 +127,7 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
             terms = engine.terms();
         });
         dialog.setLoan(fields, terms);
+        dialog.loadExtras();
 
         status = "5";
         dialog.showPaymentDetails();
@@ -112,6 +135,7 @@ void AmortDialog::open(QWidget* parent, const Services& services, const EngineRu
         const calc::ClosingEstimate closing = dialog.closingEstimate();
         status = "8";
         dialog.showClosingEstimate(closing);
+        dialog.showSummary();
 
         status = "9";
         dialog.buildTable();
@@ -152,6 +176,9 @@ void AmortDialog::chooseLists(std::string_view frequency) {
 void AmortDialog::setLoan(const calc::LoanFields& fields, const calc::LoanTerms& terms) {
     fields_ = fields;
     terms_ = terms;
+    chartStale_ = true;
+    const double payments = calc::scheduledPaymentCount(terms_);
+    ui_->fraExtras->setPaymentCount(static_cast<int>(std::min<double>(payments, calc::kMaxAmortRows)));
 }
 
 void AmortDialog::showPaymentDetails() {
@@ -169,11 +196,13 @@ void AmortDialog::showPaymentDetails() {
     ui_->lblTotInt->setText(toQString(totals.totalInterest));
 }
 
+calc::EscrowMonths AmortDialog::escrowMonths() const {
+    return {escrowMonthsOf(services_.prefs, "escrow_tax"), escrowMonthsOf(services_.prefs, "escrow_ins"),
+            escrowMonthsOf(services_.prefs, "escrow_pmi")};
+}
+
 calc::ClosingEstimate AmortDialog::closingEstimate() const {
-    const calc::EscrowMonths months{escrowMonths(services_.prefs, "escrow_tax"),
-                                    escrowMonths(services_.prefs, "escrow_ins"),
-                                    escrowMonths(services_.prefs, "escrow_pmi")};
-    return calc::closingEstimate(fields_, terms_, months);
+    return calc::closingEstimate(fields_, terms_, escrowMonths());
 }
 
 void AmortDialog::showClosingEstimate(const calc::ClosingEstimate& closing) {
@@ -189,6 +218,7 @@ calc::AmortInputs AmortDialog::inputs() const {
     in.today = services_.today;
     in.lengthUnit = fields_.lengthUnit;
     in.dateStyle = selectedText(ui_->cboAmortN);
+    in.extras = extras();
     const QComboBox* const columns[] = {ui_->cboAmort_0, ui_->cboAmort_1, ui_->cboAmort_2, ui_->cboAmort_3};
     for (std::size_t j = 0; j < 4; ++j)
         in.columns[j] = selectedText(columns[j]);
@@ -223,6 +253,7 @@ report::AmortReport AmortDialog::report() const {
     r.grid.emplace_back(cells.heading.begin(), cells.heading.end());
     for (const auto& row : cells.rows)
         r.grid.emplace_back(row.begin(), row.end());
+    addExtrasAndChart(r);
     return r;
 }
 

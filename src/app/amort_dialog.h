@@ -1,12 +1,16 @@
-// "Amortization": the overview of the shown loan (its terms, totals, the payment breakdown and a
-// closing estimate) beside its payment-by-payment table, whose four value columns and date style the
-// user picks from five lists. The table can be exported to a delimited file; printing is offered once a
-// print handler is given. The window is made afresh on each opening and keeps nothing when it closes.
+// "Amortization": the overview of the shown loan (its terms, totals, the payment breakdown, a closing
+// estimate, what extra payments save, the APR with the fees and when PMI ends) beside its
+// payment-by-payment table, whose four value columns and date style the user picks from five lists,
+// and a chart tab. Extra payments entered below change the table; they are kept for the record in the
+// program's INI file. The table can be exported to a delimited file, the chart saved as an image;
+// printing is offered once a print handler is given. The window is made afresh on each opening.
 #pragma once
 
+#include "app/amort_chart_view.h"
 #include "app/amort_table_model.h"
 #include "calc/additional_costs.h"
 #include "calc/amort_schedule.h"
+#include "calc/extra_payments.h"
 #include "calc/loan_engine.h"
 #include "calc/loan_terms.h"
 #include "report/report_builder.h"
@@ -18,6 +22,7 @@
 
 #include <QDialog>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +49,10 @@ public:
         FileWriter* writer = nullptr;      // the export's writer; none: the program's atomic writer
         // Print: opens the amortization report of this window's table. Empty: the button stays disabled.
         std::function<void(AmortDialog&)> print = {};
+        // The shown record's key: its extra payments are kept under it. Empty (a record not saved
+        // yet): extras apply in this window only.
+        std::string recordKey = {};
+        std::filesystem::path saveFolder = {}; // where the chart's save dialog starts
     };
 
     // Runs work on the loan engine of the main window: its fields read before, the texts the engine
@@ -70,9 +79,17 @@ public:
     // The closing estimate from the loan and the escrow months of the preferences, and showing it.
     calc::ClosingEstimate closingEstimate() const;
     void showClosingEstimate(const calc::ClosingEstimate& estimate);
-    // Builds the table from the loan and the lists; a failure is reported and the rows built so far
-    // stay. Any list change rebuilds it from then on.
+    // Builds the table from the loan, the lists and the extra payments; a failure is reported and the
+    // rows built so far stay. Any list change rebuilds it from then on.
     void buildTable();
+    // The extra payments kept for the record, shown in the panel (a kept text that cannot be read is
+    // told and left out).
+    void loadExtras();
+    const calc::ExtraPayments& extras() const;
+    // The overview's figures of the extras, the APR with fees and PMI's end.
+    void showSummary();
+    // What the charts show, brought up to date.
+    const AmortChartData& chartData() const;
 
     // The table as the grid shows it, heading row first.
     calc::AmortCells cells() const { return model_.cells(); }
@@ -85,7 +102,14 @@ public:
 
 private:
     void onListChanged(const QComboBox* list);
+    void onExtrasChanged();
     void onExportClicked();
+    void onSaveChartClicked();
+    calc::EscrowMonths escrowMonths() const;
+    // The report's lines of the extras and its balance chart.
+    void addExtrasAndChart(report::AmortReport& r) const;
+    // "84 (7/1/2033)": a payment number and its date; "-" for none.
+    std::string paymentWithDate(const std::string& number) const;
     void applyColumnWidths(const std::array<int, 6>& twips);
 
     std::unique_ptr<Ui::AmortDialog> ui_;
@@ -94,6 +118,7 @@ private:
     calc::LoanFields fields_;
     calc::LoanTerms terms_;
     bool built_ = false;
+    mutable bool chartStale_ = true;
 };
 
 } // namespace rova::app

@@ -118,7 +118,9 @@ void Main::onAmortClicked() {
         nullptr,
         [this](AmortDialog& window) {
             guarded("printing", [&] { printing_.printAmortization(&window, window.report()); });
-        }};
+        },
+        editor_->record().key,
+        env_.documentsFolder};
     AmortDialog::open(this, services, [this](const auto& work) { editor_->runEngine(work); });
 }
 

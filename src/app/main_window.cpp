@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app/extra_payments_panel.h"
 #include "app/loan_form.h"
 #include "app/window_keys.h"
 #include "platform/keyboard_state.h"
@@ -34,7 +35,11 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
             [this](EditMode mode) { changeMode(mode); }, [this] { return ui_->cmdNewSave->isVisible(); },
             [this](bool on) { setBusy(on); },
             [this](const char* activity, const std::function<void()>& work) { guarded(activity, work); },
-            [this](int count) { setRecordsListed(count); }, [this] { writeConfirmedChange(); }},
+            [this](int count) { setRecordsListed(count); }, [this] { writeConfirmedChange(); },
+            [this](const std::string& oldKey, const std::string& newKey) {
+                if (ini_)
+                    moveKeptExtras(*ini_, oldKey, newKey);
+            }},
         this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);
     setUpFields();

@@ -38,6 +38,9 @@ public:
         // A change the user confirmed (a saved record, a deletion) is in the table: it goes to the
         // files at once.
         std::function<void()> writeFiles;
+        // A saved edit moved the record to a new key (its name changed): what is kept by key elsewhere
+        // follows it.
+        std::function<void(const std::string& oldKey, const std::string& newKey)> keyChanged = {};
     };
 
     // The view shows this browser's model; loans is the window's table, read and changed in place.

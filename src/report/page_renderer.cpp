@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLineF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -37,9 +38,15 @@ struct TextItem {
     bool bold = false;
 };
 
+struct PictureItem {
+    QRectF place;
+    QImage image;
+};
+
 struct PageItems {
     std::vector<TextItem> texts;
     std::vector<QLineF> rules;
+    std::vector<PictureItem> pictures;
 };
 
 } // namespace
@@ -107,6 +114,7 @@ struct PageRenderer::Layout {
     std::vector<QString> wrap(const QString& text, double width, bool isBold) const;
     void layoutParagraph(const Paragraph& paragraph);
     void layoutTable(const Table& table);
+    void layoutPicture(const Picture& picture);
 };
 
 std::vector<QString> PageRenderer::Layout::wrap(const QString& text, double width, bool isBold) const {
@@ -246,6 +254,24 @@ void PageRenderer::Layout::layoutTable(const Table& table) {
     }
 }
 
+void PageRenderer::Layout::layoutPicture(const Picture& picture) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(picture.png.data()),
+                            static_cast<int>(picture.png.size()), "PNG"))
+        return; // bytes that are no picture take no room
+    // No wider than the text and no taller than a page, keeping its proportions.
+    double width = picture.width;
+    double height = picture.height;
+    const double scale = std::min({1.0, usable() / width, (bottom() - top()) / height});
+    width *= scale;
+    height *= scale;
+    if (y + height > bottom() && y > top())
+        newPage();
+    pages.back().pictures.push_back(
+        {QRectF(left() + (usable() - width) / 2, y, width, height), std::move(image)});
+    y += height + lineHeight / 2;
+}
+
 PageRenderer::Layout::Layout(const ReportDocument& document)
     : page(document.page()), footer(platform::toQString(document.footer())) {
     lineHeight = std::ceil(regularMetrics.lineSpacing());
@@ -255,6 +281,8 @@ PageRenderer::Layout::Layout(const ReportDocument& document)
             layoutParagraph(*paragraph);
         else if (const auto* table = std::get_if<Table>(&block))
             layoutTable(*table);
+        else if (const auto* picture = std::get_if<Picture>(&block))
+            layoutPicture(*picture);
         else
             newPage();
     }
@@ -309,6 +337,8 @@ void PageRenderer::drawPage(QPainter& painter, int page, const QRectF& paperRect
     painter.setPen(QPen(Qt::black, kRuleWidth));
     for (const QLineF& line : items.rules)
         painter.drawLine(line);
+    for (const PictureItem& picture : items.pictures)
+        painter.drawImage(picture.place, picture.image);
     bool bold = false;
     painter.setFont(l.regular);
     for (const TextItem& item : items.texts) {

@@ -158,9 +158,19 @@ Status buildAmortizationReport(ReportTarget& target, const AmortReport& a, std::
     target.paragraph("Payment Details...\r\nTotal Payment (PITI): " + a.paymentTotal +
                      "\r\nP & I: " + a.paymentPrincipalInterest + "\r\nTax: " + a.paymentTax +
                      "\r\nInsurance: " + a.paymentInsurance + "\r\n");
-    target.paragraph("Closing Estimate...\r\nTotal: " + a.closingTotal + "\r\nDown Pmt: " + a.closingDown +
-                     "\r\nEscrow: " + a.closingEscrow + "\r\nFees: " + a.closingFees +
-                     "\r\n\r\nAmortization Table...\r\n");
+    const std::string closing = "Closing Estimate...\r\nTotal: " + a.closingTotal +
+                                "\r\nDown Pmt: " + a.closingDown + "\r\nEscrow: " + a.closingEscrow +
+                                "\r\nFees: " + a.closingFees + "\r\n";
+    if (a.balanceChart.png.empty() && a.extras.empty()) {
+        target.paragraph(closing + "\r\nAmortization Table...\r\n");
+    } else {
+        target.paragraph(closing);
+        if (!a.extras.empty())
+            target.paragraph(a.extras);
+        if (!a.balanceChart.png.empty())
+            target.picture(a.balanceChart);
+        target.paragraph("Amortization Table...\r\n");
+    }
     const std::string format = amortTableFormat(target.page().usableWidth());
     const std::string header = amortTableHeader(a);
     for (const std::vector<std::string>& row : a.grid)

@@ -45,6 +45,11 @@ struct AmortReport {
     std::string dateStyle;              // the date-style list's text ("" when it shows none)
     std::array<std::string, 4> columns; // the four column lists' texts
     std::vector<std::vector<std::string>> grid;
+    // What extra payments the schedule carries and what they save, as lines printed after the closing
+    // estimate ("Extra Payments...\r\n..."); empty without extras.
+    std::string extras;
+    // The balance chart printed after the closing estimate; none when its bytes are empty.
+    Picture balanceChart;
 };
 
 // The footer of every report: "Tallyrate Rova|" + printedAt + "|Page %d".

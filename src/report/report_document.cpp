@@ -119,6 +119,12 @@ void ReportDocument::newPage() {
     blocks_.emplace_back(PageBreak{});
 }
 
+void ReportDocument::picture(const Picture& picture) {
+    if (picture.png.empty() || picture.width <= 0 || picture.height <= 0)
+        return;
+    blocks_.emplace_back(picture);
+}
+
 Table& ReportDocument::tableFor(std::string_view format, std::string_view header) {
     if (!blocks_.empty()) {
         if (Table* last = std::get_if<Table>(&blocks_.back());

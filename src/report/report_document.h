@@ -38,7 +38,7 @@ struct PageBreak {
     friend bool operator==(const PageBreak&, const PageBreak&) = default;
 };
 
-using Block = std::variant<Paragraph, Table, PageBreak>;
+using Block = std::variant<Paragraph, Table, PageBreak, Picture>;
 
 // The columns of a table format ("*<3360|*<3360~"); none for a format that cannot be read.
 std::optional<std::vector<TableColumn>> parseTableFormat(std::string_view format);
@@ -60,6 +60,7 @@ public:
     void setTableBorder(TableBorder border) override;
     void paragraph(std::string_view text) override;
     void newPage() override;
+    void picture(const Picture& picture) override;
     PageGeometry page() const override { return page_; }
     void tableHeader(std::string_view format, std::string_view header) override;
     void tableRow(std::string_view format, std::string_view header,

@@ -32,6 +32,14 @@ enum class Alignment { Left = 0, Right = 1, Center = 2 };
 // every row.
 enum class TableBorder { Plain = 10, RowRules = 8 };
 
+// A picture in the flow of the report: PNG bytes shown at a size in twips (the usable width at most).
+struct Picture {
+    std::string png;
+    int width = 0;  // twips
+    int height = 0; // twips
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
 // A table is described by two strings, "|" between cells and "~" ending the row:
 //   format  one cell per column: an optional "*", "<" (left) or ">" (right), the width in twips:
 //           "*<3360|*<3360|*<3360~", ">780|>1248|>1716|>1716|>1716|>1716~"
@@ -59,6 +67,8 @@ public:
     virtual void paragraph(std::string_view text) = 0;
     // The following output starts on a fresh page.
     virtual void newPage() = 0;
+    // A picture at the current position, on the next page when the rest of this one is too short.
+    virtual void picture(const Picture& picture) = 0;
     // The paper and margins the document is laid out on: the builder sizes its tables from them.
     virtual PageGeometry page() const = 0;
     // A table's header row alone (a table with no body yet).

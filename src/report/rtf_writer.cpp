@@ -1,6 +1,9 @@
 #include "rtf_writer.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace rova::report {
 
@@ -96,6 +99,49 @@ void appendTable(std::string& out, const Table& table) {
     out += "\\pard\\plain\n";
 }
 
+// The pixel size in a PNG's header; none for bytes that are no PNG.
+std::optional<std::pair<int, int>> pngPixels(std::string_view png) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (png.size() < 24 || png.substr(0, 8) != kSignature || png.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto big = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    const std::uint32_t width = big(16), height = big(20);
+    if (width == 0 || height == 0 || width > 1u << 20 || height > 1u << 20)
+        return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// A centred paragraph holding the picture, its PNG bytes written as hexadecimal.
+void appendPicture(std::string& out, const Picture& picture, const PageGeometry& page) {
+    const auto pixels = pngPixels(picture.png);
+    if (!pixels)
+        return;
+    int width = picture.width, height = picture.height;
+    if (width > page.usableWidth()) {
+        height = static_cast<int>(static_cast<long long>(height) * page.usableWidth() / width);
+        width = page.usableWidth();
+    }
+    out += "\\pard\\plain\\qc{\\pict\\pngblip\\picw" + number(pixels->first) + "\\pich" +
+           number(pixels->second) + "\\picwgoal" + number(width) + "\\pichgoal" + number(height) + "\n";
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t column = 0;
+    for (const char c : picture.png) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+        if (++column == 64) {
+            out += '\n';
+            column = 0;
+        }
+    }
+    out += "}\\par\n";
+}
+
 } // namespace
 
 std::string rtfEscape(std::string_view text) {
@@ -139,6 +185,8 @@ std::string rtfText(const ReportDocument& document) {
             appendParagraph(out, *paragraph);
         else if (const auto* table = std::get_if<Table>(&block))
             appendTable(out, *table);
+        else if (const auto* picture = std::get_if<Picture>(&block))
+            appendPicture(out, *picture, page);
         else
             out += "\\page\n";
     }

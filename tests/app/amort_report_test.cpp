@@ -11,6 +11,7 @@
 #include "report/recording_target.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -96,8 +97,13 @@ TEST_F(AmortReportSource, ReportsWhatTheWindowShows) {
     ASSERT_TRUE(report::buildAmortizationReport(target, a, "now"));
     EXPECT_EQ(target.ops[7],
               "para Sales Price: 200000.00\r\nLoan Amount: 160000.00\r\nAPR: 6\r\nLength: 30.00\r\n");
-    EXPECT_EQ(target.ops[11], "row >780|>1248|>1716|>1716|>1716|>1716~ Pmt #|M.YY|Prin|Int|Tot Prin|Tot Int~ "
+    // The balance chart after the closing estimate: a picture as wide as Letter paper's text.
+    EXPECT_EQ(target.ops[11], "picture 9360x4680");
+    EXPECT_EQ(target.ops[12], "para Amortization Table...\r\n");
+    EXPECT_EQ(target.ops[13], "row >780|>1248|>1716|>1716|>1716|>1716~ Pmt #|M.YY|Prin|Int|Tot Prin|Tot Int~ "
                               "Pmt #|M.YY |Prin |Int  |Tot Prin |Tot Int |");
+    const QImage chart = QImage::fromData(QByteArray::fromStdString(a.balanceChart.png), "PNG");
+    EXPECT_EQ(chart.size(), QSize(1500, 750));
 
     // The command line computes the same report from the same loan.
     const calc::AmortTable table = calc::buildAmortTable(terms, inputs);

@@ -121,6 +121,39 @@ TEST_F(MainCommands, AmortizeOpensTheTableOfTheShownLoan) {
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Price must be greater than 0."}));
 }
 
+// The amortization window of a record takes the extra payments kept under its key in the INI file.
+TEST_F(MainCommands, AmortizeShowsTheExtrasKeptForTheShownRecord) {
+    const std::map<std::string, std::string> loan{{"Price", "200000.00"}, {"APR", "6"},
+                                                  {"Length", "30"},       {"LengthType", "(years)"},
+                                                  {"Pmt", "1199.10"},     {"PmtType", "(monthly)"}};
+    startWith({{"0x00A10001", "0x0000", "Baker", loan}, {"0x00A10002", "0x0000", "Smith", loan}});
+    writeFile(dataFolder() / "tallyrateplus.ini", "[Extra Payments]\r\nsmith=1:200000\r\n");
+    const auto rowsShown = [&] {
+        int rows = -1;
+        onNextModal([&](QWidget* dialog) {
+            rows = dialog->findChild<QTableView*>(QStringLiteral("gridAmort"))->model()->rowCount();
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        click("cmdAmort");
+        return rows;
+    };
+    select(1);
+    EXPECT_EQ(rowsShown(), 1) << "Smith's lump sum repays the loan with the first payment";
+    select(0);
+    EXPECT_EQ(rowsShown(), 360);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Renamed, the record takes its extras to its new key.
+    select(1);
+    type("txtName", QStringLiteral("Smythe"));
+    click("cmdNewSave");
+    ASSERT_NE(key(), "smith");
+    const support::IniFile ini(dataFolder() / "tallyrateplus.ini", prompts);
+    EXPECT_EQ(ini.readIni("Extra Payments", key(), ""), "1:200000");
+    EXPECT_EQ(ini.readIni("Extra Payments", "smith", ""), "");
+    EXPECT_EQ(rowsShown(), 1);
+}
+
 TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
     startWith({{"0x00A10001", "0x0000", "Adams"},
                {"0x00A10002", "0x0000", "Baker"},

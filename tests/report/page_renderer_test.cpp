@@ -8,6 +8,7 @@
 #include "report/report_clock.h"
 #include "report_fixture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -136,6 +137,39 @@ TEST_F(PageRendererTest, NewPageAndTheFooterNumberEachPage) {
     EXPECT_TRUE(inkIn(720, 792)); // the footer in the bottom margin
     EXPECT_TRUE(inkIn(72, 200));  // the record's text
     EXPECT_FALSE(inkIn(0, 70));   // nothing in the top margin
+}
+
+// A picture that does not fit below the text goes to the next page, scaled into the usable width;
+// it reaches a PDF as an image.
+TEST_F(PageRendererTest, APictureIsDrawnInTheFlowAndReachesThePdf) {
+    QImage red(400, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    ReportDocument doc;
+    doc.startDocument();
+    for (int i = 0; i < 40; ++i)
+        doc.paragraph("line " + std::to_string(i) + "\r\n");
+    doc.picture({bytes.toStdString(), 2 * 9360, 9360}); // twice the usable width: drawn at half size
+    doc.paragraph("after\r\n");
+    doc.endDocument();
+    const PageRenderer renderer(doc);
+    ASSERT_EQ(renderer.pageCount(), 2);
+    EXPECT_EQ(renderer.pageText(2), std::vector<std::string>{"after"});
+
+    QImage page(850, 1100, QImage::Format_RGB32); // Letter at 100 dpi: 1440 twips are 100 pixels
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    renderer.drawPage(painter, 2, QRectF(0, 0, 850, 1100));
+    painter.end();
+    EXPECT_EQ(page.pixel(425, 100 + 160), qRgb(255, 0, 0)); // inside: 650 x 325 pixels below the top margin
+    EXPECT_EQ(page.pixel(425, 100 + 340), qRgb(255, 255, 255)); // below it
+    EXPECT_EQ(page.pixel(90, 200), qRgb(255, 255, 255));        // left of it, in the margin
+
+    const std::string pdf = pdfBytes(doc);
+    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/Subtype\s*/Image)")));
 }
 
 // The horizontal rules drawn across a table: runs of image rows mostly dark between the margins.

@@ -26,6 +26,9 @@ public:
     }
     void paragraph(std::string_view text) override { ops.push_back("para " + std::string(text)); }
     void newPage() override { ops.emplace_back("new page"); }
+    void picture(const Picture& p) override {
+        ops.push_back("picture " + std::to_string(p.width) + "x" + std::to_string(p.height));
+    }
     PageGeometry page() const override { return page_; }
     void tableHeader(std::string_view format, std::string_view header) override {
         ops.push_back("table " + std::string(format) + " " + std::string(header));

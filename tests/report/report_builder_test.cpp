@@ -216,6 +216,28 @@ TEST(AmortizationReport, PrintsTheSummaryThenTheGridFromItsHeadingRow) {
         << target.ops[expected.size()];
     EXPECT_EQ(target.ops.back(), "end");
     EXPECT_EQ(amort.totalPayments, "185899.68");
+
+    // With a balance chart, the chart comes between the closing estimate and the table.
+    AmortReport charted = amort;
+    charted.balanceChart = {"png bytes", 9360, 4680};
+    RecordingTarget withChart;
+    ASSERT_TRUE(buildAmortizationReport(withChart, charted, kNow));
+    const auto closing = std::find_if(withChart.ops.begin(), withChart.ops.end(),
+                                      [](const std::string& op) { return op.starts_with("para Closing"); });
+    ASSERT_LE(closing + 4, withChart.ops.end());
+    EXPECT_TRUE(closing->ends_with("\r\nFees: " + amort.closingFees + "\r\n")) << *closing;
+    EXPECT_EQ(closing[1], "picture 9360x4680");
+    EXPECT_EQ(closing[2], "para Amortization Table...\r\n");
+    EXPECT_EQ(closing[3].rfind("row " + table, 0), 0u);
+
+    // Extras are told before the chart.
+    charted.extras = "Extra Payments...\r\nInterest Saved: 10.00\r\n";
+    RecordingTarget withExtras;
+    ASSERT_TRUE(buildAmortizationReport(withExtras, charted, kNow));
+    const auto told = std::find(withExtras.ops.begin(), withExtras.ops.end(), "para " + charted.extras);
+    ASSERT_NE(told, withExtras.ops.end());
+    EXPECT_TRUE(told[-1].starts_with("para Closing"));
+    EXPECT_EQ(told[1], "picture 9360x4680");
 }
 
 } // namespace

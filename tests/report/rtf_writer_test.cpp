@@ -17,8 +17,8 @@ namespace {
 using ::testing::HasSubstr;
 
 // The text of an RTF body: \par and \line end lines, \cell ends a cell ("|"), \row a row, \page is
-// "<page>", \'hh is the byte; destinations ({\* ...}, font table, info, footer) are left out, but the
-// footer's text is collected apart. Fails the test on unbalanced braces.
+// "<page>", a picture "<picture>", \'hh is the byte; destinations ({\* ...}, font table, info, footer) are
+// left out, but the footer's text is collected apart. Fails the test on unbalanced braces.
 struct RtfText {
     std::string body;
     std::string footer;
@@ -67,7 +67,11 @@ RtfText readRtf(const std::string& rtf) {
                 i = j - 1;
                 if (word == "fonttbl" || word == "info")
                     stack.back().skip = true;
-                else if (word == "footer")
+                else if (word == "pict") {
+                    if (sink)
+                        *sink += "<picture>";
+                    stack.back().skip = true;
+                } else if (word == "footer")
                     stack.back().footer = true;
                 else if (sink && (word == "par" || word == "line" || word == "row"))
                     *sink += '\n';
@@ -164,6 +168,31 @@ TEST(RtfWriter, AFailedWriteLeavesTheOldFileWhole) {
     std::stringstream written;
     written << again.rdbuf();
     EXPECT_EQ(written.str(), rtfText(smallDocument()));
+}
+
+// The first bytes of a PNG as far as its size: the signature and the header chunk.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png += static_cast<char>(value >> shift & 0xff);
+    return png + std::string("\x08\x06\0\0\0", 5);
+}
+
+TEST(RtfWriter, APictureIsEmbeddedAsPngAtItsSizeWithinTheText) {
+    ReportDocument doc;
+    doc.startDocument();
+    doc.paragraph("before\r\n");
+    doc.picture({pngHeader(600, 300), 12000, 6000}); // wider than the usable 9360 twips
+    doc.picture({"not a picture", 100, 100});        // bytes that are no PNG are left out
+    doc.picture({});                                 // so is an empty picture
+    doc.paragraph("after\r\n");
+    doc.endDocument();
+    const std::string rtf = rtfText(doc);
+    EXPECT_EQ(readRtf(rtf).body, "before\n<picture>\nafter\n");
+    EXPECT_THAT(rtf, HasSubstr("{\\pict\\pngblip\\picw600\\pich300\\picwgoal9360\\pichgoal4680\n"
+                               "89504e470d0a1a0a0000000d4948445200000258"));
+    EXPECT_EQ(rtf.find("not a picture"), std::string::npos);
 }
 
 } // namespace
