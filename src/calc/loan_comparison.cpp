@@ -74,6 +74,8 @@ void trimEnd(std::string& line) {
 
 long long CostSchedule::costAfter(int k) const {
     long long cost = upFront + payment * k;
+    if (k > pmiPayments)
+        cost -= pmi * (k - pmiPayments);
     if (k == payments && payments > 0)
         cost += balloon;
     return cost;
@@ -91,6 +93,16 @@ std::optional<int> breakEvenPayment(const CostSchedule& higher, const CostSchedu
     for (int k = 1; k <= higher.payments; ++k)
         if (higher.costAfter(k) < other.costAfter(other.paymentsMadeBy(k, higher.paymentsPerYear)))
             return k;
+    return std::nullopt;
+}
+
+std::optional<int> breakEvenAfterPaidOff(const CostSchedule& higher, const CostSchedule& other) {
+    if (higher.payments <= 0)
+        return std::nullopt;
+    const long long whole = higher.costAfter(higher.payments);
+    for (int m = other.paymentsMadeBy(higher.payments, higher.paymentsPerYear) + 1; m <= other.payments; ++m)
+        if (whole < other.costAfter(m))
+            return m;
     return std::nullopt;
 }
 
@@ -125,8 +137,9 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
               interestOnly ? fields.paymentFrequency : std::to_string(n) + " " + fields.paymentFrequency);
     setFigure(column, R::PrincipalInterest, shownAmount(breakdown.principalInterest));
     setFigure(column, R::Piti, shownAmount(breakdown.total));
-    setFigure(column, R::TotalPayments, shownAmount(summary.totalPayments));
-    setFigure(column, R::TotalInterest, shownAmount(summary.totalInterest));
+    // An interest-only loan has no end, and so no totals.
+    setFigure(column, R::TotalPayments, interestOnly ? "-" : shownAmount(summary.totalPayments));
+    setFigure(column, R::TotalInterest, interestOnly ? "-" : shownAmount(summary.totalInterest));
     setFigure(column, R::ClosingEstimate, shownAmount(closing.total));
     setFigure(column, R::AprWithFees, summary.aprWithFees.empty() ? "-" : summary.aprWithFees);
     setFigure(column, R::PmiEnds, pmiEndText(summary));
@@ -136,6 +149,13 @@ ComparisonColumn compareColumn(const ComparedLoan& loan, EscrowMonths months) {
     column.costs.balloon = cents(fieldValue(fields.balloon));
     column.costs.payments = n;
     column.costs.paymentsPerYear = static_cast<int>(std::lround(terms.paymentsPerYear));
+    // The payments after PMI has ended by itself are lower by its part.
+    if (const PmiEnd pmi = pmiEnd(terms, ExtraPayments{}); pmi.pmiPaid && terms.paymentsPerYear > 0) {
+        const double perPayment = terms.pmi / terms.paymentsPerYear;
+        column.costs.pmi = cents(perPayment);
+        column.costs.pmiPayments =
+            perPayment > 0 ? static_cast<int>(std::lround(*pmi.pmiPaid / perPayment)) : 0;
+    }
     return column;
 }
 
@@ -144,7 +164,10 @@ LoanComparison compareLoans(std::span<const ComparedLoan> loans, EscrowMonths mo
     comparison.columns.reserve(loans.size());
     for (const ComparedLoan& loan : loans)
         comparison.columns.push_back(compareColumn(loan, months));
-    if (comparison.columns.size() == 2 && comparison.columns[0].ok() && comparison.columns[1].ok()) {
+    // An interest-only loan is paid for as long as it runs: what it costs by a time is not to be set
+    // against a loan that ends, so there is no break-even with one.
+    const auto ends = [](const ComparisonColumn& c) { return c.ok() && c.costs.payments > 0; };
+    if (comparison.columns.size() == 2 && ends(comparison.columns[0]) && ends(comparison.columns[1])) {
         const CostSchedule& first = comparison.columns[0].costs;
         const CostSchedule& second = comparison.columns[1].costs;
         BreakEven b;
@@ -153,7 +176,11 @@ LoanComparison compareLoans(std::span<const ComparedLoan> loans, EscrowMonths mo
             b.higher = 1;
             b.other = 0;
         }
-        b.payment = breakEvenPayment(comparison.columns[b.higher].costs, comparison.columns[b.other].costs);
+        const CostSchedule& higher = comparison.columns[b.higher].costs;
+        const CostSchedule& other = comparison.columns[b.other].costs;
+        b.payment = breakEvenPayment(higher, other);
+        if (!b.payment)
+            b.otherPayment = breakEvenAfterPaidOff(higher, other);
         comparison.breakEven = b;
     }
     return comparison;
@@ -169,7 +196,11 @@ std::string breakEvenText(const LoanComparison& comparison) {
     if (b.payment)
         return "Break-even: after payment " + std::to_string(*b.payment) + ", " + higher + which +
                " has cost less than " + other + ".";
-    return "Break-even: never; " + higher + which + " costs more than " + other + " throughout its term.";
+    if (b.otherPayment)
+        return "Break-even: after payment " + std::to_string(*b.otherPayment) + " of " + other + ", " +
+               higher + which + ", paid off by then, has cost less than " + other + ".";
+    // Not "costs more": two offers alike cost the same throughout.
+    return "Break-even: never; at no time has " + higher + which + " cost less than " + other + ".";
 }
 
 std::string comparisonText(const LoanComparison& comparison) {

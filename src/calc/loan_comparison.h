@@ -46,13 +46,16 @@ inline constexpr std::array<std::string_view, kComparisonRows> kComparisonLabels
     "PMI Ends:"};
 
 // What a scenario costs over time, in cents: the closing estimate up front, then `payments` full
-// payments (with tax, insurance and PMI) at `paymentsPerYear`, the balloon with the last one.
+// payments (with tax, insurance and PMI) at `paymentsPerYear`, the balloon with the last one. PMI ends
+// by itself: `pmi` of each payment is paid with the first `pmiPayments` only (when `pmi` is not 0).
 struct CostSchedule {
     long long upFront = 0;
     long long payment = 0;
     long long balloon = 0;
     int payments = 0;
     int paymentsPerYear = 12;
+    long long pmi = 0;
+    int pmiPayments = 0;
 
     // The cost after the first `k` payments (0 <= k <= payments).
     long long costAfter(int k) const;
@@ -74,21 +77,28 @@ struct ComparisonColumn {
 // The break-even of two scenarios. The one with the higher up-front cost (the closing estimate) is
 // `higher`; with equal up-front costs it is the first of the two. `payment` is the first of its
 // payment numbers after which its cost so far is below the other's at that time (the other's payments
-// made by then, its balloon with its last one); none when that never happens within its term.
+// made by then, its balloon with its last one); none when that never happens within its term. A
+// shorter loan may catch up only once it is paid off, while the other is still being paid: then
+// `otherPayment` is the first of the other's payment numbers after which it has cost more in all.
 struct BreakEven {
     std::size_t higher = 0;
     std::size_t other = 1;
     bool equalUpFront = false;
     std::optional<int> payment;
+    std::optional<int> otherPayment;
 };
 
 // The first payment number k of `higher` (1 <= k <= its payments) with higher.costAfter(k) below the
 // other's cost after the payments it has made by then; none when there is none.
 std::optional<int> breakEvenPayment(const CostSchedule& higher, const CostSchedule& other);
 
+// The first payment number m of `other` made after the last payment of `higher` with the whole cost of
+// `higher` below other.costAfter(m); none when there is none (or `higher` has no last payment).
+std::optional<int> breakEvenAfterPaidOff(const CostSchedule& higher, const CostSchedule& other);
+
 struct LoanComparison {
     std::vector<ComparisonColumn> columns;
-    std::optional<BreakEven> breakEven; // exactly two scenarios whose values both read
+    std::optional<BreakEven> breakEven; // exactly two scenarios that both read and end (not interest-only)
 };
 
 // Every scenario read as the amortization window reads the shown loan, with the escrow months of the

@@ -18,6 +18,8 @@ std::optional<int> bruteForceBreakEven(const CostSchedule& a, const CostSchedule
             if (static_cast<double>(j) / s.paymentsPerYear > years + 1e-9)
                 break;
             cost += static_cast<double>(s.payment);
+            if (j > s.pmiPayments)
+                cost -= static_cast<double>(s.pmi);
             if (j == s.payments)
                 cost += static_cast<double>(s.balloon);
         }
@@ -68,7 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"no payments", {600000, 0, 0, 0, 12}, {100000, 110000, 0, 12, 12}, std::nullopt},
         // Bi-weekly against yearly: at A's 26th payment B has paid once and A is still 400 above; below
         // only once B's second payment falls, with A's 52nd.
-        PairCase{"bi-weekly against yearly", {200000, 40000, 0, 260, 26}, {0, 1200000, 0, 10, 1}, 52}),
+        PairCase{"bi-weekly against yearly", {200000, 40000, 0, 260, 26}, {0, 1200000, 0, 10, 1}, 52},
+        // B pays 150 of PMI with its first 24 payments only: 1,150 a month, then 1,000. A, 1,100 a month
+        // and 2,000 dearer up front, is still 800 above when B's PMI ends and 100 a month dearer after
+        // (with PMI paid throughout it would be below after 41).
+        PairCase{"the other's PMI ends",
+                 {300000, 110000, 0, 360, 12},
+                 {100000, 115000, 0, 360, 12, 15000, 24},
+                 std::nullopt},
+        // The other way round: A is 5,600 above when its PMI ends, then 100 a month cheaper.
+        PairCase{
+            "its own PMI ends", {300000, 115000, 0, 360, 12, 15000, 24}, {100000, 110000, 0, 360, 12}, 57}),
     [](const testing::TestParamInfo<PairCase>& info) { return "case" + std::to_string(info.index); });
 
 // A loan of 160,000 (200,000 with 20 % down) at 6 % for 30 years: 959.28 a month, with 200 tax and
@@ -88,6 +100,37 @@ ComparedLoan house(std::string name) {
     f.points = "1";
     f.closing = "3000";
     return loan;
+}
+
+TEST(LoanComparison, AShorterLoanBreaksEvenOnceItIsPaidOff) {
+    // A: 5,000 up front and 12 payments of 1,200, 19,400 in all; B: 1,000 a month for 30 years. A is dearer
+    // throughout its own year and cheaper from B's 20th payment on (20,000 against 19,400).
+    const CostSchedule a{500000, 120000, 0, 12, 12};
+    const CostSchedule b{0, 100000, 0, 360, 12};
+    EXPECT_EQ(breakEvenPayment(a, b), std::nullopt);
+    EXPECT_EQ(breakEvenAfterPaidOff(a, b), 20);
+    // B paid bi-weekly (about 461.54, 12,000 a year): by A's last payment B has made 26; 42 pass 19,400.
+    EXPECT_EQ(breakEvenAfterPaidOff(a, {0, 46154, 0, 780, 26}), 43);
+    // A's balloon counts in its whole cost; B ending first, or A without an end, never catch up.
+    EXPECT_EQ(breakEvenAfterPaidOff({500000, 120000, 1000000, 12, 12}, b), 30);
+    EXPECT_EQ(breakEvenAfterPaidOff(a, {0, 100000, 0, 19, 12}), std::nullopt);
+    EXPECT_EQ(breakEvenAfterPaidOff({500000, 120000, 0, 0, 12}, b), std::nullopt);
+
+    // A 15-year loan 1,000 dearer up front and 348.05 a month dearer than a 30-year one: the line says when.
+    ComparedLoan fifteen = house("Fifteen");
+    fifteen.fields.length = "15";
+    fifteen.fields.rate = "5.5";
+    fifteen.fields.payment = "1607.33"; // 1307.33 principal and interest
+    fifteen.fields.closing = "4000";
+    const LoanComparison d = compareLoans(std::vector{house("Thirty"), fifteen}, EscrowMonths{});
+    ASSERT_TRUE(d.breakEven);
+    EXPECT_EQ(d.columns[d.breakEven->higher].name, "Fifteen");
+    EXPECT_EQ(d.breakEven->payment, std::nullopt);
+    // Fifteen: 45,600 up front + 180 x 1,607.33 = 334,919.40; Thirty: 44,600 + m x 1,259.28 exceeds it
+    // from m = 231.
+    EXPECT_EQ(d.breakEven->otherPayment, 231);
+    EXPECT_EQ(breakEvenText(d), "Break-even: after payment 231 of Thirty, Fifteen (higher up-front cost), "
+                                "paid off by then, has cost less than Thirty.");
 }
 
 TEST(LoanComparison, ColumnShowsTheAmortizationWindowsFigures) {
@@ -128,17 +171,28 @@ TEST(LoanComparison, PmiEndsAtTheAutomaticTerminationOrMidTerm) {
     loan.fields.pmi = "0.5";
     loan.fields.pmiType = "%";
     loan.fields.payment = "1218.31"; // 1139.15 and 79.17 of PMI
-    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "payment 129");
+    const ComparisonColumn column = compareColumn(loan, EscrowMonths{});
+    EXPECT_EQ(column.figure(ComparisonRow::PmiEnds), "payment 129");
+    // The cost over time: the PMI with the first 129 payments, 1,139.14 a payment from then on.
+    EXPECT_EQ(column.costs.pmi, 7917);
+    EXPECT_EQ(column.costs.pmiPayments, 129);
+    EXPECT_EQ(column.costs.costAfter(130) - column.costs.costAfter(129), 121831 - 7917);
     // At 12 % the balance reaches 78 % only with payment 200: final termination at mid-term comes first.
     loan.fields.rate = "12";
     loan.fields.payment = "2033.53";
     EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "payment 181");
+    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).costs.pmiPayments, 180);
     // A loan at 78 % of the price or below carries none.
     loan.fields.down = "25";
     EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::PmiEnds), "-");
-    // An interest-only loan has no APR with fees.
+    // An interest-only loan has no APR with fees and no totals (not 0.00), and no break-even against a
+    // loan that ends: it is paid for as long as it runs.
     loan.fields.length = "0";
-    EXPECT_EQ(compareColumn(loan, EscrowMonths{}).figure(ComparisonRow::AprWithFees), "-");
+    const ComparisonColumn interestOnly = compareColumn(loan, EscrowMonths{});
+    for (const ComparisonRow row :
+         {ComparisonRow::AprWithFees, ComparisonRow::TotalPayments, ComparisonRow::TotalInterest})
+        EXPECT_EQ(interestOnly.figure(row), "-");
+    EXPECT_FALSE(compareLoans(std::vector{house("Smith"), loan}, EscrowMonths{}).breakEven);
 }
 
 TEST(LoanComparison, TwoScenariosGetABreakEvenWhateverTheirOrder) {
@@ -170,7 +224,7 @@ TEST(LoanComparison, TwoScenariosGetABreakEvenWhateverTheirOrder) {
     EXPECT_EQ(same.breakEven->higher, 0u);
     EXPECT_EQ(same.breakEven->payment, std::nullopt);
     EXPECT_EQ(breakEvenText(same),
-              "Break-even: never; A (same up-front cost) costs more than B throughout its term.");
+              "Break-even: never; at no time has A (same up-front cost) cost less than B.");
 }
 
 TEST(LoanComparison, AScenarioThatDoesNotReadShowsItsMessages) {
