@@ -324,6 +324,25 @@ TEST_F(AmortExtras, KeptExtrasThatCannotBeReadAreToldAndLeftOut) {
     EXPECT_EQ(fileText(dir / "tallyrateplus.ini").find("=100"), std::string::npos);
 }
 
+// The INI file keeps values of up to 254 characters: extras whose text is longer are not kept (a cut
+// text would read back as other sums), the user is told, and what was kept stays.
+TEST_F(AmortExtras, ExtrasTooLongToKeepAreToldAndTheKeptOnesStay) {
+    ASSERT_TRUE(open(mortgage(), [&](AmortDialog& d) {
+        int added = 0;
+        while (prompts.messages.empty() && added < 40)
+            addLump(d, QString::number(100 + ++added), q("12345.67"));
+        EXPECT_EQ(added, 20);
+        EXPECT_EQ(rows(d), 114) << "all 20 sums apply in the window (worked out apart)";
+    }));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.starts_with("These extra payments are too many to keep"))
+        << prompts.messages[0].text;
+    const std::string keptText = kept();
+    EXPECT_LE(keptText.size(), support::kIniValueMax);
+    EXPECT_TRUE(static_cast<bool>(calc::parseExtras(keptText)));
+    EXPECT_TRUE(keptText.ends_with(" 119:12345.67")) << "the 19 sums kept before: " << keptText;
+}
+
 // The overview's added lines are the command line's summary texts; PMI's lines show only for a loan
 // with PMI and a sales price, each payment with its date.
 TEST_F(AmortExtras, OverviewShowsTheSummaryOfTheCommandLine) {
