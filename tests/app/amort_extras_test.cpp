@@ -154,6 +154,21 @@ TEST_F(AmortExtras, FormAsDesigned) {
             EXPECT_EQ(label(d, name), q(text)) << name;
         EXPECT_EQ(child<QPushButton>(&d, "cmdSaveChart")->text(), q("Sa&ve Chart..."));
         EXPECT_FALSE(child<QPushButton>(&d, "cmdRemoveLump")->isEnabled()) << "nothing selected";
+        // Tab goes from the table through the extras to the buttons.
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        child<QTableView>(&d, "gridAmort")->setFocus();
+        QStringList order;
+        for (int i = 0; i < 6 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        EXPECT_EQ(order, (QStringList{q("txtExtraAmount"), q("txtExtraFrom"), q("txtLumpPayment"),
+                                      q("txtLumpAmount"), q("cmdAddLump"), q("gridLumps")}));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Remove is disabled: skipped
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), q("cmdExport"));
         // Enter in an extras box takes the value (or adds the sum) and leaves the window open.
         enter(d, "txtExtraAmount", q("100"));
         child<QLineEdit>(&d, "txtLumpPayment")->setText(q("5"));
