@@ -116,7 +116,7 @@ void BM_RefillListOrder(benchmark::State& state) {
     for (auto _ : state) {
         loans->addNew(); // a change since the last time the view was built
         loans->cancelUpdate();
-        if (!loans->setFilter(kRecordFilter) || !loans->setSort(kListOrder))
+        if (!loans->setFilterAndSort(kRecordFilter, kListOrder))
             state.SkipWithError("view refused");
         const ListEntries list = listEntries(*loans);
         benchmark::DoNotOptimize(list);

@@ -32,7 +32,7 @@ add_custom_command(OUTPUT ${man_dir}/tallyrate.1 ${man_dir}/tallyrate.1.gz
 add_custom_command(OUTPUT ${man_dir}/tallyrate-cli.1 ${man_dir}/tallyrate-cli.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tallyrate-cli> -DTEMPLATE=${data_dir}/man/tallyrate-cli.1.in
-            -DOUTPUT=${man_dir}/tallyrate-cli.1 -DVERSION=${PROJECT_VERSION} "-DCOMMANDS=solve;amortize;list;prefs;export;import;show;report;compare"
+            -DOUTPUT=${man_dir}/tallyrate-cli.1 -DVERSION=${PROJECT_VERSION} "-DCOMMANDS=solve;amortize;summary;list;prefs;export;import;show;report;compare"
             -P ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
     COMMAND gzip -9nf -k ${man_dir}/tallyrate-cli.1
     DEPENDS tallyrate-cli ${data_dir}/man/tallyrate-cli.1.in ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake

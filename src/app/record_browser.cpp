@@ -41,8 +41,7 @@ void RecordBrowser::showRecords() {
     {
         const QScopedValueRollback quiet(listSuppressed_, true);
         view_.hide();
-        (void)loans_.setFilter(recordFilter_);
-        (void)loans_.setSort("Key ASC, Name ASC");
+        (void)loans_.setFilterAndSort(recordFilter_, store::kListOrder);
         hooks_.setRecordsListed(int(loans_.recordCount()));
         RecordListModel::Rows rows = list_.takeSpareRows();
         // A name and its key hold at most 64 bytes together: one reservation covers the list.
@@ -50,7 +49,7 @@ void RecordBrowser::showRecords() {
         const auto name = loans_.fieldIndex("Name");
         const auto key = loans_.fieldIndex("Key");
         for (loans_.moveFirst(); !loans_.eof(); loans_.moveNext())
-            rows.add(loans_.value(*name), loans_.value(*key));
+            rows.add(loans_.text(*name), loans_.text(*key));
         list_.setRows(std::move(rows));
         view_.show();
         if (list_.count() == 0) {

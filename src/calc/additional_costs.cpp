@@ -36,6 +36,10 @@ LoanTotals loanTotals(const LoanFields& fields, const PaymentBreakdown& breakdow
     const double perLengthUnit =
         paymentsPerYear(fields.paymentFrequency) / lengthUnitsPerYear(fields.lengthUnit);
     LoanTotals t;
+    // An interest-only loan (no length) has no end: it has no totals, and in particular no negative
+    // total interest (the formula below would give the loan amount as a negative figure).
+    if (length == 0)
+        return t;
     t.totalPayments = formatMoney(length * fieldValue(fields.payment) * perLengthUnit + balloon);
     t.totalInterest = formatMoney(length * fieldValue(breakdown.principalInterest) * perLengthUnit + balloon -
                                   fieldValue(fields.loanAmount));

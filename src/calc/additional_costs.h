@@ -33,7 +33,8 @@ struct LoanTotals {
 };
 
 // Totals over the length of length (in lengthUnit units) at paymentFrequency payments, using the breakdown's
-// principal-and-interest text and balloon, loanAmount and payment as they stand.
+// principal-and-interest text and balloon, loanAmount and payment as they stand. Both empty for an
+// interest-only loan (length 0).
 LoanTotals loanTotals(const LoanFields& fields, const PaymentBreakdown& breakdown);
 
 // Months of each yearly amount collected into escrow at closing (preferences escrow_tax, escrow_ins,

@@ -65,7 +65,7 @@ void appendRecordLine(std::string& out, const store::CdbTable& table,
                       std::span<const std::optional<std::size_t>> columns, std::string_view delimiter) {
     for (const auto& column : columns) {
         if (column)
-            appendValue(out, table.value(*column), delimiter);
+            appendValue(out, table.text(*column), delimiter);
         out += delimiter;
     }
 }

@@ -38,6 +38,13 @@ std::string lowerCase(std::string_view text) {
     return out;
 }
 
+void appendLowerCase(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[at + i] = static_cast<char>(kLower[static_cast<unsigned char>(text[i])]);
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && compareNoCase(a, b) == 0;
 }

@@ -12,6 +12,8 @@ unsigned char lowerByte(unsigned char c);
 
 // The text in lower case, byte for byte.
 std::string lowerCase(std::string_view text);
+// Appends the text in lower case to out.
+void appendLowerCase(std::string& out, std::string_view text);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 

@@ -16,9 +16,7 @@ namespace rova::store {
 std::vector<std::string_view> splitLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r')
-            continue;
+    for (std::size_t i = bytes.find('\r'); i != std::string_view::npos; i = bytes.find('\r', start)) {
         lines.push_back(bytes.substr(start, i - start));
         if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
@@ -31,6 +29,22 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
 
 bool isRecordLine(std::string_view line) {
     return line.size() > 3 && line.front() != '#';
+}
+
+std::size_t recordLineCount(std::string_view bytes, std::size_t limit) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < bytes.size() && count <= limit) {
+        std::size_t end = bytes.find('\r', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (isRecordLine(bytes.substr(start, end - start)))
+            ++count;
+        start = end + 1;
+        if (start < bytes.size() && bytes[start] == '\n')
+            ++start;
+    }
+    return count;
 }
 
 void appendDoubledQuotes(std::string& out, std::string_view value) {
@@ -54,13 +68,33 @@ std::string undoubleQuotes(std::string_view value) {
     return out;
 }
 
+std::string_view undoubleQuotes(std::string_view value, std::string& scratch) {
+    if (value.find('"') == std::string_view::npos)
+        return value;
+    const std::size_t start = scratch.size();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        scratch.push_back(value[i]);
+        if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"')
+            ++i;
+    }
+    return std::string_view(scratch).substr(start);
+}
+
 std::optional<std::string_view> LineCutter::cut(std::string_view separator) {
-    const std::size_t at = rest_.find(separator);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view value = rest_.substr(0, at);
-    rest_.remove_prefix(at + separator.size());
-    return value;
+    // The separators are a few bytes: each place holding the first is tested byte by byte.
+    const std::size_t n = separator.size();
+    for (std::size_t at = rest_.find(separator.front());
+         at != std::string_view::npos && at + n <= rest_.size(); at = rest_.find(separator.front(), at + 1)) {
+        std::size_t k = 1;
+        while (k < n && rest_[at + k] == separator[k])
+            ++k;
+        if (k < n)
+            continue;
+        const std::string_view value = rest_.substr(0, at);
+        rest_.remove_prefix(at + n);
+        return value;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> LineCutter::restWithoutLast() {
@@ -92,6 +126,9 @@ public:
         case DataFileProblem::TooLarge:
             return "the file is too large to be a data file (more than " +
                    std::to_string(kMaxDataFileSize >> 20) + " MB)";
+        case DataFileProblem::TooManyRecords:
+            return "the file holds more records than a data file can (more than " +
+                   std::to_string(kMaxRecordLines) + ")";
         }
         return "unreadable data file";
     }

@@ -29,6 +29,10 @@ bool isRecordLine(std::string_view line);
 void appendDoubledQuotes(std::string& out, std::string_view value);
 // Turns every pair of double quotes back into one.
 std::string undoubleQuotes(std::string_view value);
+// The same without a copy where the value holds no quote: the value itself, or else the text appended
+// to scratch. scratch must have room for value.size() more bytes (it is never moved, so the texts
+// given before stay valid): a reader reserves the length of the line before cutting it.
+std::string_view undoubleQuotes(std::string_view value, std::string& scratch);
 
 // Cuts a record line into fields from left to right, each step on what is left of the line. A step
 // whose separator is missing gives no value and leaves the rest as it was, so the next step runs on it.
@@ -47,10 +51,16 @@ private:
 };
 
 // Why a name that is there cannot be read as a data file.
-enum class DataFileProblem { NotRegularFile = 1, DanglingLink = 2, TooLarge = 3 };
+enum class DataFileProblem { NotRegularFile = 1, DanglingLink = 2, TooLarge = 3, TooManyRecords = 4 };
 // The largest file read as a data file: far above the largest table the synchronisation allows, far
 // below what would exhaust the memory of the machine reading it.
 inline constexpr std::uintmax_t kMaxDataFileSize = std::uintmax_t{512} << 20;
+// The most record lines a data file is read with. The handheld holds at most 15,999 records, so a file
+// holds at most that many shown records and as many marked deleted; this leaves room to spare. Each
+// record costs memory whatever its length, so a file of many tiny lines is refused before it is read.
+inline constexpr std::size_t kMaxRecordLines = 64000;
+// The number of record lines in a file's bytes, counting no further than limit + 1.
+std::size_t recordLineCount(std::string_view bytes, std::size_t limit = kMaxRecordLines);
 std::error_code makeErrorCode(DataFileProblem problem);
 
 // A whole file read into memory. A missing file has exists == false and the error "no such file". A

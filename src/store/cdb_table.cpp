@@ -3,6 +3,7 @@
 #include "calc/format.h"
 #include "case_fold.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rova::store {
@@ -10,8 +11,6 @@ namespace rova::store {
 namespace {
 
 constexpr std::uint32_t kNotInView = 0xFFFFFFFFu;
-
-const std::string kEmpty;
 
 } // namespace
 
@@ -77,19 +76,37 @@ void CdbTable::skipRemoved() {
 
 // ---- filter and sort ----
 
-Status CdbTable::setFilter(std::string_view expression) {
-    if (trimBlanks(expression).empty()) {
-        clearFilter();
-        return {};
-    }
+Result<std::optional<CdbTable::Condition>> CdbTable::readFilter(std::string_view expression) const {
+    if (trimBlanks(expression).empty())
+        return std::optional<Condition>();
     const auto c = parseCondition(expression);
     if (!c)
         return Failed{"The filter \"" + std::string(expression) + "\" cannot be read."};
     const auto field = fieldIndex(c->field);
     if (!field)
         return Failed{"The filter names no field of this table: " + std::string(expression)};
-    filter_ = Condition{*field, c->op == "<>", c->value};
-    filterText_ = std::string(expression);
+    return std::optional<Condition>(Condition{*field, c->op == "<>", c->value});
+}
+
+Result<std::vector<SortKey>> CdbTable::readSort(std::string_view order) const {
+    std::vector<SortKey> keys;
+    for (const ParsedSortKey& item : parseSortOrder(order)) {
+        if (!item.readable)
+            return Failed{"The sort order \"" + std::string(order) + "\" cannot be read."};
+        const auto field = fieldIndex(item.field);
+        if (!field)
+            return Failed{"The sort order names no field of this table: " + std::string(order)};
+        keys.push_back({*field, item.descending});
+    }
+    return keys;
+}
+
+Status CdbTable::setFilter(std::string_view expression) {
+    auto filter = readFilter(expression);
+    if (!filter)
+        return Failed{filter.error()};
+    filter_ = std::move(*filter);
+    filterText_ = filter_ ? std::string(expression) : std::string();
     rebuildView();
     return {};
 }
@@ -101,16 +118,25 @@ void CdbTable::clearFilter() {
 }
 
 Status CdbTable::setSort(std::string_view order) {
-    std::vector<SortKey> keys;
-    for (const ParsedSortKey& item : parseSortOrder(order)) {
-        if (!item.readable)
-            return Failed{"The sort order \"" + std::string(order) + "\" cannot be read."};
-        const auto field = fieldIndex(item.field);
-        if (!field)
-            return Failed{"The sort order names no field of this table: " + std::string(order)};
-        keys.push_back({*field, item.descending});
-    }
-    order_.setKeys(std::move(keys), recordSet());
+    auto keys = readSort(order);
+    if (!keys)
+        return Failed{keys.error()};
+    order_.setKeys(std::move(*keys), recordSet());
+    sortText_ = std::string(order);
+    rebuildView();
+    return {};
+}
+
+Status CdbTable::setFilterAndSort(std::string_view expression, std::string_view order) {
+    auto filter = readFilter(expression);
+    if (!filter)
+        return Failed{filter.error()};
+    auto keys = readSort(order);
+    if (!keys)
+        return Failed{keys.error()};
+    filter_ = std::move(*filter);
+    filterText_ = filter_ ? std::string(expression) : std::string();
+    order_.setKeys(std::move(*keys), recordSet());
     sortText_ = std::string(order);
     rebuildView();
     return {};
@@ -119,7 +145,7 @@ Status CdbTable::setSort(std::string_view order) {
 bool CdbTable::matches(const Record& r) const {
     if (!filter_)
         return true;
-    const bool equal = equalsNoCase(r.cells[filter_->field], filter_->value);
+    const bool equal = equalsNoCase(r.cell(filter_->field), filter_->value);
     return filter_->negate ? !equal : equal;
 }
 
@@ -133,20 +159,25 @@ void CdbTable::rebuildView() {
     builtChanges_ = changes_;
     builtFilter_ = filter_;
     builtSort_ = order_.keys();
+    // Which records pass the filter, looked at in the order they lie in memory; then the shown ones in
+    // the sort order (records that compare equal keep their file order).
+    viewPos_.resize(records_.size());
+    for (std::uint32_t id = 0; id < records_.size(); ++id)
+        viewPos_[id] = !records_[id].removed && matches(records_[id]) ? 0 : kNotInView;
     view_.clear();
-    viewPos_.assign(records_.size(), kNotInView);
-    // Records that compare equal keep their file order.
+    const auto show = [this](std::uint32_t id) {
+        if (viewPos_[id] == kNotInView)
+            return;
+        viewPos_[id] = static_cast<std::uint32_t>(view_.size());
+        view_.push_back(id);
+    };
     if (order_.keys().empty()) {
         for (std::uint32_t id = 0; id < records_.size(); ++id)
-            if (!records_[id].removed && matches(records_[id]))
-                view_.push_back(id);
+            show(id);
     } else {
         for (const std::uint32_t id : order_.sorted(recordSet()))
-            if (!records_[id].removed && matches(records_[id]))
-                view_.push_back(id);
+            show(id);
     }
-    for (std::uint32_t p = 0; p < view_.size(); ++p)
-        viewPos_[view_[p]] = p;
     visible_ = view_.size();
     pos_ = 0;
 }
@@ -164,6 +195,12 @@ void CdbTable::moveNext() {
     if (pos_ < view_.size())
         ++pos_;
     skipRemoved();
+    // A walk through the view reads records scattered over memory: ask for the ones a few steps
+    // ahead now, so that they are at hand when the walk gets there.
+    if (pos_ + 16 < view_.size())
+        prefetchMemory(&records_[view_[pos_ + 16]]);
+    if (pos_ + 8 < view_.size())
+        records_[view_[pos_ + 8]].prefetch();
 }
 
 Status CdbTable::find(std::string_view criterion) {
@@ -207,16 +244,16 @@ bool CdbTable::findValue(std::size_t field, std::string_view value) {
 
 // ---- values ----
 
-const std::string& CdbTable::value(std::size_t field) const {
+std::string_view CdbTable::text(std::size_t field) const {
     const Record* r = current();
     if (!r || field >= fields_.size())
-        return kEmpty;
-    return r->cells[field];
+        return {};
+    return r->cell(field);
 }
 
-const std::string& CdbTable::value(std::string_view field) const {
+std::string_view CdbTable::text(std::string_view field) const {
     const auto f = fieldIndex(field);
-    return f ? value(*f) : kEmpty;
+    return f ? text(*f) : std::string_view();
 }
 
 std::optional<float> CdbTable::number(std::size_t field) const {
@@ -248,7 +285,7 @@ Status CdbTable::setValue(std::size_t field, std::string_view text) {
     }
     if (!current())
         return Failed{"There is no current record."};
-    if (text == current()->cells[field])
+    if (text == current()->cell(field))
         return {}; // unchanged: a value read from the file is kept, however long
     if (text.size() > def.maxLength)
         return Failed{"The value is too long for the field " + def.name + " (at most " +
@@ -276,10 +313,10 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
     remember(field, r);
     order_.fieldChanged(id, field);
     ++changes_;
-    if (r.cells[field] != text) {
-        index_.remove(field, r.cells[field], id);
+    if (r.cell(field) != text) {
+        index_.remove(field, r.cell(field), id);
         index_.add(field, text, id);
-        r.cells[field] = std::move(text);
+        r.setCell(field, text);
     }
     if (numberSlot_[field] != kNoNumberSlot)
         r.numbers[numberSlot_[field]] = number;
@@ -288,31 +325,40 @@ void CdbTable::assign(std::uint32_t id, std::size_t field, std::string text, std
 // ---- adding, committing, deleting ----
 
 void CdbTable::addNew() {
-    Record r;
-    r.cells.resize(fields_.size());
+    const std::vector<std::string_view> empty(fields_.size());
+    Record r(empty);
     r.numbers.resize(numberCount_);
     const std::uint32_t id = append(std::move(r));
     *pending_ = Pending{true, true, id, {}};
 }
 
-void CdbTable::appendRecord(std::vector<std::string> cells) {
-    Record r;
-    r.numbers.resize(numberCount_);
-    cells.resize(fields_.size());
+void CdbTable::appendRecord(std::span<const std::string_view> cells) {
+    std::vector<std::string_view>& texts = appendTexts_;
+    texts.assign(fields_.size(), std::string_view());
+    std::copy_n(cells.begin(), std::min(cells.size(), texts.size()), texts.begin());
+    std::vector<std::optional<float>> numbers(numberCount_);
+    std::vector<std::string> numberTexts(numberCount_);
     for (std::size_t f = 0; f < fields_.size(); ++f) {
-        std::string& text = cells[f];
-        if (numberSlot_[f] != kNoNumberSlot) {
-            const std::optional<float> number = parseNumber(text);
-            r.numbers[numberSlot_[f]] = number;
-            text = number ? calc::formatWhole(*number) : std::string();
+        std::string_view& text = texts[f];
+        if (const std::size_t slot = numberSlot_[f]; slot != kNoNumberSlot) {
+            numbers[slot] = parseNumber(text);
+            numberTexts[slot] = numbers[slot] ? calc::formatWhole(*numbers[slot]) : std::string();
+            text = numberTexts[slot];
         } else if (f < 2 && text.size() > fields_[f].maxLength) {
-            text.clear(); // no REC_ID or STATUS the handheld gave
+            text = {}; // no REC_ID or STATUS the handheld gave
         }
         // Any other text longer than its field is kept as the file holds it: only what is typed is
         // limited.
     }
-    r.cells = std::move(cells);
+    Record r(texts);
+    r.numbers = std::move(numbers);
     append(std::move(r)); // stored at once: nothing to take back
+}
+
+void CdbTable::reserve(std::size_t records) {
+    records_.reserve(records);
+    view_.reserve(records);
+    viewPos_.reserve(records);
 }
 
 std::uint32_t CdbTable::append(Record record) {
@@ -323,7 +369,7 @@ std::uint32_t CdbTable::append(Record record) {
     ++changes_;
     ++live_;
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        index_.add(f, records_[id].cells[f], id);
+        index_.add(f, records_[id].cell(f), id);
     view_.push_back(id);
     viewPos_.push_back(static_cast<std::uint32_t>(view_.size() - 1));
     ++visible_;
@@ -346,7 +392,7 @@ void CdbTable::remember(std::size_t field, const Record& r) {
             return;
     const std::size_t slot = numberSlot_[field];
     pending_->saved.push_back(
-        {field, r.cells[field], slot == kNoNumberSlot ? std::nullopt : r.numbers[slot]});
+        {field, std::string(r.cell(field)), slot == kNoNumberSlot ? std::nullopt : r.numbers[slot]});
 }
 
 void CdbTable::endEdit() {
@@ -376,9 +422,9 @@ void CdbTable::cancelUpdate() {
     ++changes_;
     for (auto& s : p.saved) {
         order_.fieldChanged(p.id, s.field);
-        index_.remove(s.field, r.cells[s.field], p.id);
+        index_.remove(s.field, r.cell(s.field), p.id);
         index_.add(s.field, s.text, p.id);
-        r.cells[s.field] = std::move(s.text);
+        r.setCell(s.field, s.text);
         if (numberSlot_[s.field] != kNoNumberSlot)
             r.numbers[numberSlot_[s.field]] = s.number;
     }
@@ -395,12 +441,11 @@ Status CdbTable::deleteCurrent() {
 void CdbTable::removeRecord(std::uint32_t id) {
     Record& r = records_[id];
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        index_.remove(f, r.cells[f], id);
+        index_.remove(f, r.cell(f), id);
     r.removed = true;
     order_.recordRemoved();
     ++changes_;
-    r.cells = {};
-    r.numbers = {};
+    r.clear();
     --live_;
     if (viewPos_[id] != kNotInView)
         --visible_;

@@ -90,6 +90,8 @@ public:
     // "Key ASC, Name ASC". The empty text restores file order.
     Status setSort(std::string_view order);
     const std::string& sort() const { return sortText_; }
+    // Both at once, the view rebuilt once; when either cannot be read, neither changes.
+    Status setFilterAndSort(std::string_view expression, std::string_view order);
 
     void moveFirst();
     void moveNext();
@@ -111,11 +113,16 @@ public:
     // field order (missing ones empty). A REC_ID or STATUS longer than its field is stored empty, any
     // other text longer than its field is kept as it is; a number field
     // holds the number its text gives, or none.
-    void appendRecord(std::vector<std::string> cells);
+    void appendRecord(std::span<const std::string_view> cells);
+    // Makes room for this many records in all, so that reading a file moves no record.
+    void reserve(std::size_t records);
 
     // Values of the current record. Reading an unknown field, or with no current record, gives "".
-    const std::string& value(std::size_t field) const;
-    const std::string& value(std::string_view field) const;
+    std::string value(std::size_t field) const { return std::string(text(field)); }
+    std::string value(std::string_view field) const { return std::string(text(field)); }
+    // The same without a copy: valid until the record changes.
+    std::string_view text(std::size_t field) const;
+    std::string_view text(std::string_view field) const;
     // A text longer than the field's maximum length, or one the file could not give back (see
     // unstorableText), is refused and leaves the value as it was; a text equal to the value is
     // accepted however long, so that a record read from a file is written back unchanged. A
@@ -146,6 +153,8 @@ private:
     const Record* current() const;
     RecordSet recordSet() const { return {records_, numberSlot_, live_}; }
     void skipRemoved();
+    Result<std::optional<Condition>> readFilter(std::string_view expression) const;
+    Result<std::vector<SortKey>> readSort(std::string_view order) const;
     void rebuildView();
     bool matches(const Record& r) const;
     void beginEdit(std::uint32_t id);
@@ -176,6 +185,7 @@ private:
     std::size_t pos_ = 0;
     ValueIndex index_; // the records by value, per field searched
     std::unique_ptr<Pending> pending_;
+    std::vector<std::string_view> appendTexts_; // appendRecord's texts, kept to spare an allocation
 };
 
 } // namespace rova::store

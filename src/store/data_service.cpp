@@ -2,12 +2,51 @@
 
 #include "prefs_table.h"
 
+#include <cstring>
 #include <string>
 #include <system_error>
 
 namespace rova::store {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A 64-bit hash of a file's bytes, eight bytes at a time in four independent lanes (several times
+// faster than std::hash over a file of megabytes). Each step is a one-to-one function of the lane's
+// state, so two files of one size that differ in a single group of eight bytes never hash the same.
+std::size_t contentHash(std::string_view bytes) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {kOdd, kOdd + 1, kOdd + 2, kOdd + 3};
+    const auto step = [](std::uint64_t h, std::uint64_t word) {
+        h = (h ^ word) * kOdd;
+        return h ^ (h >> 31);
+    };
+    const auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 32; at += 32, left -= 32)
+        for (int i = 0; i < 4; ++i)
+            lane[i] = step(lane[i], word(at + 8 * i));
+    for (int i = 0; left > 0; i = (i + 1) % 4) {
+        std::uint64_t w = 0;
+        const std::size_t n = left < 8 ? left : 8;
+        std::memcpy(&w, at, n);
+        lane[i] = step(lane[i], w);
+        at += n;
+        left -= n;
+    }
+    std::uint64_t h = bytes.size();
+    for (const std::uint64_t l : lane)
+        h = step(h, l);
+    return static_cast<std::size_t>(h);
+}
+
+} // namespace
 
 FileFingerprint fingerprintOf(const fs::path& path, std::optional<std::string_view> bytes) {
     FileFingerprint print;
@@ -17,7 +56,7 @@ FileFingerprint fingerprintOf(const fs::path& path, std::optional<std::string_vi
     print.size = bytes->size();
     std::error_code ec;
     print.modified = fs::last_write_time(path, ec);
-    print.hash = std::hash<std::string_view>{}(*bytes);
+    print.hash = contentHash(*bytes);
     return print;
 }
 
@@ -57,6 +96,8 @@ Result<std::optional<std::string>, LoadFailure> readDataFile(const fs::path& pat
     FileBytes file = readFileBytes(path);
     if (!file.exists)
         return std::optional<std::string>();
+    if (file.ok() && recordLineCount(file.bytes) > kMaxRecordLines)
+        file.error = makeErrorCode(DataFileProblem::TooManyRecords);
     if (!file.ok())
         return Failed{LoadFailure{activity, loadFailureText(path), file.error, path}};
     return std::optional<std::string>(std::move(file.bytes));
@@ -78,8 +119,7 @@ Result<CdbTable, LoadFailure> DataService::loadLoans(std::span<const CatalogueFi
     if (*bytes)
         readLoanRecords(loans, **bytes);
     loan_.known = fingerprintOf(loan_.path, *bytes);
-    (void)loans.setFilter(kRecordFilter); // both are readable and name fields of the table
-    (void)loans.setSort(kKeyOrder);
+    (void)loans.setFilterAndSort(kRecordFilter, kKeyOrder); // readable, naming fields of the table
     return loans;
 }
 
@@ -104,8 +144,7 @@ Result<CdbTable, LoadFailure> DataService::loadPrefs(PrefsCleaning cleaning) {
         }
         readPrefsRecords(prefs, cleaned);
     }
-    (void)prefs.setFilter(kRecordFilter);
-    (void)prefs.setSort(kPrefsSort);
+    (void)prefs.setFilterAndSort(kRecordFilter, kPrefsSort);
     return prefs;
 }
 

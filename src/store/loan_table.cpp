@@ -10,21 +10,26 @@ namespace {
 constexpr std::size_t kKeyLength = 200;
 constexpr std::size_t kSpareLength = 1;
 
-// Every backslash-n (either letter case) becomes CR LF.
-void translateLineBreaks(std::string& text) {
-    if (text.find('\\') == std::string::npos)
-        return;
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
-            out += kCrLf;
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
+// The Note's text as read: quotes undoubled and every backslash-n (either letter case) made CR LF,
+// which keeps the length. Texts that change are put in scratch, as undoubleQuotes does.
+std::string_view noteText(std::string_view value, std::string& scratch) {
+    const std::string_view undoubled = undoubleQuotes(value, scratch);
+    const std::size_t first = undoubled.find('\\');
+    if (first == std::string_view::npos || first + 1 >= undoubled.size())
+        return undoubled;
+    std::size_t start = scratch.size() - undoubled.size(); // undoubled last, into scratch
+    if (undoubled.data() == value.data()) {
+        start = scratch.size();
+        scratch.append(undoubled);
     }
-    text = std::move(out);
+    char* text = scratch.data() + start;
+    for (std::size_t i = first; i + 1 < undoubled.size(); ++i)
+        if (text[i] == '\\' && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            text[i] = '\r';
+            text[i + 1] = '\n';
+            ++i;
+        }
+    return {text, undoubled.size()};
 }
 
 } // namespace
@@ -44,24 +49,27 @@ void readLoanRecords(CdbTable& table, std::string_view fileBytes) {
     const std::size_t count = table.fields().size();
     const std::size_t last = count - 1; // Other3
     const auto note = table.fieldIndex("Note");
-    for (const std::string_view line : splitLines(fileBytes)) {
+    const std::vector<std::string_view> lines = splitLines(fileBytes);
+    table.reserve(table.storedRecordCount() + lines.size());
+    std::vector<std::string_view> cells(count);
+    std::string scratch; // the texts that differ from the line's bytes
+    for (const std::string_view line : lines) {
         if (!isRecordLine(line))
             continue;
-        std::vector<std::string> cells(count);
+        std::fill(cells.begin(), cells.end(), std::string_view());
+        scratch.clear();
+        scratch.reserve(line.size()); // every text changed is shorter than its part of the line
         LineCutter cutter(line);
         if (const auto v = cutter.cut(","))
             cells[0] = *v;
         if (const auto v = cutter.cut(",\""))
             cells[1] = *v;
         for (std::size_t f = 2; f < last; ++f)
-            if (const auto v = cutter.cut("\",\"")) {
-                cells[f] = undoubleQuotes(*v);
-                if (note && f == *note)
-                    translateLineBreaks(cells[f]); // keeps the length: the width test is the same
-            }
+            if (const auto v = cutter.cut("\",\""))
+                cells[f] = note && f == *note ? noteText(*v, scratch) : undoubleQuotes(*v, scratch);
         if (const auto v = cutter.restWithoutLast())
-            cells[last] = undoubleQuotes(*v);
-        table.appendRecord(std::move(cells)); // a value too long for its field stays empty
+            cells[last] = undoubleQuotes(*v, scratch);
+        table.appendRecord(cells);
     }
     table.moveFirst();
 }
@@ -70,15 +78,15 @@ std::string loanRecordLine(const CdbTable& table) {
     const std::size_t count = table.fields().size();
     std::string line;
     line.reserve(128);
-    line += table.value(0);
+    line += table.text(0);
     line += ',';
-    line += table.value(1);
+    line += table.text(1);
     line += ",\"";
     for (std::size_t f = 2; f + 1 < count; ++f) {
-        appendDoubledQuotes(line, table.value(f));
+        appendDoubledQuotes(line, table.text(f));
         line += "\",\"";
     }
-    appendDoubledQuotes(line, table.value(count - 1));
+    appendDoubledQuotes(line, table.text(count - 1));
     line += '"';
     // Line breaks inside values are written as backslash-n. A CR without its LF would end the file
     // line early and split the record, so it is written the same way.

@@ -30,10 +30,16 @@ CdbTable makePrefsTable() {
 }
 
 void readPrefsRecords(CdbTable& table, std::string_view fileBytes) {
-    for (const std::string_view line : splitLines(fileBytes)) {
+    const std::vector<std::string_view> lines = splitLines(fileBytes);
+    table.reserve(table.storedRecordCount() + lines.size());
+    std::vector<std::string_view> cells(table.fields().size());
+    std::string scratch; // the texts that differ from the line's bytes
+    for (const std::string_view line : lines) {
         if (!isRecordLine(line))
             continue;
-        std::vector<std::string> cells(table.fields().size());
+        std::fill(cells.begin(), cells.end(), std::string_view());
+        scratch.clear();
+        scratch.reserve(line.size()); // every text changed is shorter than its part of the line
         LineCutter cutter(line);
         if (const auto v = cutter.cut(","))
             cells[0] = *v;
@@ -41,14 +47,14 @@ void readPrefsRecords(CdbTable& table, std::string_view fileBytes) {
             cells[1] = *v;
         for (std::size_t f = kKey; f < kStr3; ++f)
             if (const auto v = cutter.cut("\",\""))
-                cells[f] = undoubleQuotes(*v);
+                cells[f] = undoubleQuotes(*v, scratch);
         if (const auto v = cutter.cut("\","))
-            cells[kStr3] = undoubleQuotes(*v);
+            cells[kStr3] = undoubleQuotes(*v, scratch);
         for (std::size_t f = kNum1; f <= kNum3; ++f)
             if (const auto v =
                     f < kNum3 ? cutter.cut(",") : std::optional<std::string_view>(cutter.takeRest()))
                 cells[f] = *v;
-        table.appendRecord(std::move(cells)); // a part too long or not a number stays empty
+        table.appendRecord(cells); // a part too long or not a number stays empty
     }
     table.moveFirst();
 }
@@ -56,20 +62,20 @@ void readPrefsRecords(CdbTable& table, std::string_view fileBytes) {
 std::string prefsRecordLine(const CdbTable& table) {
     std::string line;
     line.reserve(64);
-    line += table.value(0);
+    line += table.text(0);
     line += ',';
-    line += table.value(1);
+    line += table.text(1);
     line += ",\"";
     for (std::size_t f = kKey; f < kStr3; ++f) {
-        appendDoubledQuotes(line, table.value(f));
+        appendDoubledQuotes(line, table.text(f));
         line += "\",\"";
     }
-    appendDoubledQuotes(line, table.value(kStr3));
+    appendDoubledQuotes(line, table.text(kStr3));
     line += "\",";
     for (std::size_t f = kNum1; f <= kNum3; ++f) {
         if (f > kNum1)
             line += ',';
-        line += table.value(f); // the number in the "0" pattern, or nothing
+        line += table.text(f); // the number in the "0" pattern, or nothing
     }
     return line;
 }

@@ -8,6 +8,38 @@
 
 namespace rova::store {
 
+StoredRecord::StoredRecord(std::span<const std::string_view> texts) {
+    std::size_t size = 4 * (texts.size() + 1);
+    for (const std::string_view text : texts)
+        size += text.size();
+    block_.resize(size);
+    std::size_t at = 4 * (texts.size() + 1);
+    for (std::size_t f = 0; f < texts.size(); ++f) {
+        setOffset(f, at);
+        if (!texts[f].empty())
+            std::memcpy(block_.data() + at, texts[f].data(), texts[f].size());
+        at += texts[f].size();
+    }
+    setOffset(texts.size(), at);
+}
+
+void StoredRecord::setCell(std::size_t field, std::string_view text) {
+    const std::size_t begin = offset(field);
+    const std::size_t end = offset(field + 1);
+    const std::size_t count = fieldCount();
+    block_.replace(begin, end - begin, text);
+    const std::ptrdiff_t shift =
+        static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(end - begin);
+    if (shift != 0)
+        for (std::size_t i = field + 1; i <= count; ++i)
+            setOffset(i, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset(i)) + shift));
+}
+
+void StoredRecord::clear() {
+    block_ = std::string();
+    numbers = {};
+}
+
 int compareRecords(const StoredRecord& a, const StoredRecord& b, std::span<const SortKey> keys,
                    std::span<const std::size_t> numberSlot) {
     for (const SortKey& k : keys) {
@@ -18,7 +50,7 @@ int compareRecords(const StoredRecord& a, const StoredRecord& b, std::span<const
             const auto& y = b.numbers[slot];
             c = x == y ? 0 : (!x || (y && *x < *y)) ? -1 : 1;
         } else {
-            c = compareNoCase(a.cells[k.field], b.cells[k.field]);
+            c = compareNoCase(a.cell(k.field), b.cell(k.field));
         }
         if (c != 0)
             return k.descending ? -c : c;
@@ -94,8 +126,11 @@ void RecordOrder::sortAll(const RecordSet& set) {
         return;
     }
     // The first key of every record in lower case, side by side in one buffer: comparing these is a
-    // plain byte comparison, and only records whose first keys are equal need the full test.
+    // plain byte comparison, and only records whose first keys are equal need the full test. The
+    // first 16 bytes of each are also held as two numbers (most significant byte first, zeros after
+    // the end), which decide most comparisons without reading the buffer.
     struct Entry {
+        std::uint64_t head[2];
         std::uint32_t offset;
         std::uint32_t size;
         std::uint32_t id;
@@ -106,16 +141,26 @@ void RecordOrder::sortAll(const RecordSet& set) {
     for (std::uint32_t id = 0; id < records.size(); ++id) {
         if (records[id].removed)
             continue;
-        const std::string& text = records[id].cells[first.field];
-        entries.push_back(
-            {static_cast<std::uint32_t>(folded.size()), static_cast<std::uint32_t>(text.size()), id});
-        for (const char c : text)
-            folded.push_back(static_cast<char>(lowerByte(static_cast<unsigned char>(c))));
+        const std::string_view text = records[id].cell(first.field);
+        Entry e{
+            {0, 0}, static_cast<std::uint32_t>(folded.size()), static_cast<std::uint32_t>(text.size()), id};
+        appendLowerCase(folded, text);
+        const std::string_view lower = std::string_view(folded).substr(e.offset);
+        for (std::size_t i = 0; i < 16; ++i)
+            e.head[i / 8] =
+                (e.head[i / 8] << 8) | (i < lower.size() ? static_cast<unsigned char>(lower[i]) : 0u);
+        entries.push_back(e);
     }
     const auto isBefore = before(set);
     const std::string_view all = folded;
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
+        int c = 0;
+        if (a.head[0] != b.head[0])
+            c = a.head[0] < b.head[0] ? -1 : 1;
+        else if (a.head[1] != b.head[1])
+            c = a.head[1] < b.head[1] ? -1 : 1;
+        else
+            c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
         if (c != 0)
             return first.descending ? c > 0 : c < 0;
         return isBefore(a.id, b.id);

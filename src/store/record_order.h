@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rova::store {
@@ -16,12 +18,55 @@ namespace rova::store {
 // A field without a number slot holds text only.
 inline constexpr std::size_t kNoNumberSlot = static_cast<std::size_t>(-1);
 
-// One record as a table holds it: a text per field, the numbers of the number fields (by slot), and
-// whether it was removed (its id stays, as a gap).
-struct StoredRecord {
-    std::vector<std::string> cells;
+// Asks the processor to bring the memory at p into its cache (a hint: nothing happens elsewhere).
+inline void prefetchMemory(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// One record as a table holds it: the texts of its fields in one block, the numbers of the number
+// fields (by slot), and whether it was removed (its id stays, as a gap). The block starts with the
+// offset of each field's text and of the block's end (four bytes each), then the texts one after
+// another: one allocation per record, however many fields it has.
+class StoredRecord {
+public:
+    StoredRecord() = default;
+    // A record of these texts, one per field.
+    explicit StoredRecord(std::span<const std::string_view> texts);
+
+    std::size_t fieldCount() const { return block_.empty() ? 0 : offset(0) / 4 - 1; }
+    std::string_view cell(std::size_t field) const {
+        const std::size_t begin = offset(field);
+        return {block_.data() + begin, offset(field + 1) - begin};
+    }
+    void setCell(std::size_t field, std::string_view text);
+    // Asks for the start of the block (the offsets and the first texts) to be brought into the cache.
+    void prefetch() const {
+        prefetchMemory(block_.data());
+        prefetchMemory(block_.data() + 64);
+        prefetchMemory(block_.data() + 128);
+    }
+    // Drops the texts and numbers (a removed record).
+    void clear();
+
     std::vector<std::optional<float>> numbers;
     bool removed = false;
+
+private:
+    std::size_t offset(std::size_t i) const {
+        std::uint32_t at;
+        std::memcpy(&at, block_.data() + 4 * i, 4);
+        return at;
+    }
+    void setOffset(std::size_t i, std::size_t at) {
+        const auto value = static_cast<std::uint32_t>(at);
+        std::memcpy(block_.data() + 4 * i, &value, 4);
+    }
+
+    std::string block_;
 };
 
 struct SortKey {

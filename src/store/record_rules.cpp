@@ -132,15 +132,13 @@ Result<SavedRecord, SaveError> saveRecordEdit(CdbTable& loans, const RecordEdit&
 }
 
 Result<std::size_t> retireRepeatedKeys(CdbTable& loans) {
-    if (Status filtered = loans.setFilter(kRecordFilter); !filtered)
-        return Failed{filtered.error()};
-    if (Status sorted = loans.setSort(kKeyOrder); !sorted)
-        return Failed{sorted.error()};
+    if (Status shown = loans.setFilterAndSort(kRecordFilter, kKeyOrder); !shown)
+        return Failed{shown.error()};
     const std::size_t key = loans.fieldIndex(kKeyField).value_or(0);
     std::size_t retired = 0;
     std::optional<std::string> previous;
     for (loans.moveFirst(); !loans.eof(); loans.moveNext()) {
-        const std::string& current = loans.value(key);
+        const std::string_view current = loans.text(key);
         if (previous && *previous == current) {
             // The first of a run of equal keys stays.
             if (auto r = retireCurrent(loans); !r)

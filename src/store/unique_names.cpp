@@ -31,7 +31,7 @@ UniqueNameIndex::UniqueNameIndex(CdbTable& table) : width_(std::string::npos) {
     if (key) {
         keys_.reserve(table.recordCount() * 2);
         for (; !table.eof(); table.moveNext())
-            keys_.insert(lowerCase(table.value(*key)));
+            keys_.insert(lowerCase(table.text(*key)));
     }
     table.moveFirst();
 }

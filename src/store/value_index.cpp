@@ -11,7 +11,7 @@ const std::vector<std::uint32_t>* ValueIndex::find(std::size_t field, std::strin
         ids = std::make_unique<Ids>();
         for (std::uint32_t id = 0; id < records.size(); ++id)
             if (!records[id].removed)
-                (*ids)[lowerCase(records[id].cells[field])].push_back(id);
+                (*ids)[lowerCase(records[id].cell(field))].push_back(id);
     }
     const auto it = ids->find(lowerCase(value));
     return it == ids->end() ? nullptr : &it->second;

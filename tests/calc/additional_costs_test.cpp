@@ -72,7 +72,9 @@ TEST(Totals, PaymentsAndInterestOverTheLength) {
         {"30.00", "years", "monthly", "1199.10", "", "200000.00", "431676.00", "231676.00"},
         {"360.00", "months", "monthly", "1199.10", "", "200000.00", "431676.00", "231676.00"},
         {"104.00", "weeks", "bi-weekly", "500.00", "10000.00", "30000.00", "36000.00", "6000.00"},
-        {"", "years", "monthly", "500.00", "", "100000.00", "", "-100000.00"},
+        // An interest-only loan never ends: no totals, rather than a negative total interest.
+        {"", "years", "monthly", "500.00", "", "100000.00", "", ""},
+        {"", "years", "monthly", "500.00", "100000.00", "100000.00", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.length) + " " + c.unit);

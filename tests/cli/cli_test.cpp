@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -7,16 +8,8 @@ namespace {
 
 using namespace std::chrono;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = rova::cli::run(args, out, err, 2026y / December / 12d);
-    return {status, out.str(), err.str()};
-}
+using rova::test::CliRun;
+using rova::test::runCli;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

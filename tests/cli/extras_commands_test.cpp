@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -9,16 +10,8 @@ namespace {
 
 using namespace std::chrono;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = rova::cli::run(args, out, err, 2026y / December / 12d);
-    return {status, out.str(), err.str()};
-}
+using rova::test::CliRun;
+using rova::test::runCli;
 
 std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());

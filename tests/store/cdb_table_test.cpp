@@ -106,6 +106,13 @@ TEST(CdbTable, FilterHidesDeletedRecordsUntilCleared) {
     EXPECT_EQ(t.filter(), "");
     EXPECT_EQ(t.recordCount(), 3u);
     EXPECT_EQ(names(t), "A;B;C;");
+
+    EXPECT_FALSE(t.setFilterAndSort(kRecordFilter, "Key UP"));
+    EXPECT_FALSE(t.setFilterAndSort("STATUS <> 0x0002", "Key DESC"));
+    EXPECT_EQ(t.filter(), "");
+    EXPECT_EQ(t.sort(), "") << "when either cannot be read, neither changes";
+    ASSERT_TRUE(t.setFilterAndSort(kRecordFilter, "Key DESC"));
+    EXPECT_EQ(names(t), "C;A;");
 }
 
 TEST(CdbTable, SortIgnoresCaseKeepsFileOrderForTiesAndCanBeUndone) {
@@ -316,7 +323,10 @@ TEST(CdbTable, RebuiltViewsMatchAFreshStableSortAfterAnyChanges) {
             }
             break;
         case 4:
-            ASSERT_TRUE(t.setSort(orders[pick(6)]));
+            if (pick(2))
+                ASSERT_TRUE(t.setSort(orders[pick(6)]));
+            else
+                ASSERT_TRUE(t.setFilterAndSort(pick(2) ? kRecordFilter : "", orders[pick(6)]));
             break;
         default:
             ASSERT_TRUE(t.setFilter(pick(2) ? kRecordFilter : ""));

@@ -89,6 +89,52 @@ TEST(HostileFiles, AFileRewrittenWithTheSameBytesIsNotChangedByAnotherProgram) {
     EXPECT_TRUE(service.prefsFileChanged());
 }
 
+// A file of many tiny record lines would cost far more memory as records than it takes on the disk:
+// beyond the most records a data file can hold it is refused, before a record is made. Comments and
+// short lines do not count; a file at the limit loads.
+TEST(HostileFiles, AFileOfMoreRecordsThanADataFileHoldsIsRefused) {
+    const auto lines = [](std::size_t records) {
+        std::string bytes = "#CDBID: CASL\r\n";
+        for (std::size_t i = 0; i < records; ++i)
+            bytes += "abcd\r\n#\r\nab\r\n";
+        return bytes;
+    };
+    EXPECT_EQ(recordLineCount(lines(3)), 3u);
+    EXPECT_EQ(recordLineCount("abcd\rabcd\nabcd\r\n"), 2u) << "a lone LF ends no line";
+    EXPECT_EQ(recordLineCount(lines(kMaxRecordLines + 500)), kMaxRecordLines + 1) << "counting stops there";
+
+    TempDir dir;
+    writeFile(dir / kLoanFileName, lines(kMaxRecordLines));
+    DataService service(dir.path());
+    auto atLimit = service.loadLoans(catalogue());
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->storedRecordCount(), kMaxRecordLines);
+
+    std::string manyTiny; // 1.7 million four-byte lines, 10 MB
+    for (int i = 0; i < 1'700'000; ++i)
+        manyTiny += "abcd\r\n";
+    for (const bool loanFile : {true, false}) {
+        SCOPED_TRACE(loanFile ? "loan file" : "preferences file");
+        TempDir other;
+        const fs::path file = other / (loanFile ? kLoanFileName : kPrefsFileName);
+        writeFile(file, manyTiny);
+        DataService fresh(other.path());
+        const auto failure = [&]() -> std::optional<LoadFailure> {
+            if (loanFile) {
+                auto loaded = fresh.loadLoans(catalogue());
+                return loaded ? std::nullopt : std::optional(loaded.error());
+            }
+            auto loaded = fresh.loadPrefs(PrefsCleaning::RewriteFile);
+            return loaded ? std::nullopt : std::optional(loaded.error());
+        }();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, file);
+        EXPECT_EQ(failure->error.message(),
+                  "the file holds more records than a data file can (more than 64000)");
+        EXPECT_EQ(readFile(file), manyTiny) << "left as it was";
+    }
+}
+
 const std::string kPrefsHeader = "#CDBID: CASL\r\n#MAJREV: 2\r\n#MINREV: 0\r\n#FLDCNT: 7\r\n#RECCNT: 2\r\n"
                                  "#SYNCMODE: MERGE\r\n";
 
