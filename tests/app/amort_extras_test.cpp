@@ -154,6 +154,21 @@ TEST_F(AmortExtras, FormAsDesigned) {
             EXPECT_EQ(label(d, name), q(text)) << name;
         EXPECT_EQ(child<QPushButton>(&d, "cmdSaveChart")->text(), q("Sa&ve Chart..."));
         EXPECT_FALSE(child<QPushButton>(&d, "cmdRemoveLump")->isEnabled()) << "nothing selected";
+        // Tab goes from the table through the extras to the buttons.
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        child<QTableView>(&d, "gridAmort")->setFocus();
+        QStringList order;
+        for (int i = 0; i < 6 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        EXPECT_EQ(order, (QStringList{q("txtExtraAmount"), q("txtExtraFrom"), q("txtLumpPayment"),
+                                      q("txtLumpAmount"), q("cmdAddLump"), q("gridLumps")}));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Remove is disabled: skipped
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), q("cmdExport"));
         // Enter in an extras box takes the value (or adds the sum) and leaves the window open.
         enter(d, "txtExtraAmount", q("100"));
         child<QLineEdit>(&d, "txtLumpPayment")->setText(q("5"));
@@ -322,6 +337,25 @@ TEST_F(AmortExtras, KeptExtrasThatCannotBeReadAreToldAndLeftOut) {
     key.clear();
     ASSERT_TRUE(open(mortgage(), [](AmortDialog& d) { enter(d, "txtExtraAmount", q("100")); }));
     EXPECT_EQ(fileText(dir / "tallyrateplus.ini").find("=100"), std::string::npos);
+}
+
+// The INI file keeps values of up to 254 characters: extras whose text is longer are not kept (a cut
+// text would read back as other sums), the user is told, and what was kept stays.
+TEST_F(AmortExtras, ExtrasTooLongToKeepAreToldAndTheKeptOnesStay) {
+    ASSERT_TRUE(open(mortgage(), [&](AmortDialog& d) {
+        int added = 0;
+        while (prompts.messages.empty() && added < 40)
+            addLump(d, QString::number(100 + ++added), q("12345.67"));
+        EXPECT_EQ(added, 20);
+        EXPECT_EQ(rows(d), 114) << "all 20 sums apply in the window (worked out apart)";
+    }));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.starts_with("These extra payments are too many to keep"))
+        << prompts.messages[0].text;
+    const std::string keptText = kept();
+    EXPECT_LE(keptText.size(), support::kIniValueMax);
+    EXPECT_TRUE(static_cast<bool>(calc::parseExtras(keptText)));
+    EXPECT_TRUE(keptText.ends_with(" 119:12345.67")) << "the 19 sums kept before: " << keptText;
 }
 
 // The overview's added lines are the command line's summary texts; PMI's lines show only for a loan
