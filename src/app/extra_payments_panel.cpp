@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 
 namespace rova::app {
 
@@ -39,6 +40,18 @@ void moveKeptExtras(support::IniFile& ini, const std::string& oldKey, const std:
         return;
     if (ini.writeIni(kExtrasSection, newKey, kept) == 1)
         ini.writeIni(kExtrasSection, oldKey, "");
+}
+
+void forgetKeptExtras(support::IniFile& ini, const std::vector<std::string>& keys) {
+    // One read of the section, then a write only for the deleted keys that have extras (record keys are
+    // lower case, as the INI file's keys of them are).
+    const std::vector<std::string> kept = ini.keysIn(kExtrasSection);
+    if (kept.empty())
+        return;
+    const std::unordered_set<std::string> keptKeys(kept.begin(), kept.end());
+    for (const std::string& key : keys)
+        if (keptKeys.contains(key) && !ini.readIni(kExtrasSection, key, "").empty())
+            ini.writeIni(kExtrasSection, key, "");
 }
 
 ExtraPaymentsPanel::ExtraPaymentsPanel(QWidget* parent)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
@@ -25,6 +26,9 @@ namespace rova::app {
 inline constexpr const char* kExtrasSection = "Extra Payments";
 // A record renamed: the extras kept under its old key move to the new one.
 void moveKeptExtras(support::IniFile& ini, const std::string& oldKey, const std::string& newKey);
+// Records deleted: the extras kept under their keys go, so that a new record given one of the keys
+// starts without them.
+void forgetKeptExtras(support::IniFile& ini, const std::vector<std::string>& keys);
 
 class ExtraPaymentsPanel : public QGroupBox {
     Q_OBJECT

@@ -39,6 +39,10 @@ Main::Main(Environment& env, Prompts& prompts, platform::WindowWatch& watch, std
             [this](const std::string& oldKey, const std::string& newKey) {
                 if (ini_)
                     moveKeptExtras(*ini_, oldKey, newKey);
+            },
+            [this](const std::vector<std::string>& keys) {
+                if (ini_)
+                    forgetKeptExtras(*ini_, keys);
             }},
         this);
     connect(&syncWatch_, &SyncWatch::synchronisationStarted, this, &Main::onSynchronisationStarted);

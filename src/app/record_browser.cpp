@@ -282,6 +282,8 @@ void RecordBrowser::deleteRecords() {
         keys.emplace_back(list_.keyAt(row));
     if (const auto deleted = store::deleteRecords(loans_, keys); !deleted)
         throw std::runtime_error(deleted.error());
+    if (hooks_.keysDeleted)
+        hooks_.keysDeleted(keys);
     store::CdbTable& t = loans_;
     {
         const QScopedValueRollback quiet(listSuppressed_, true);

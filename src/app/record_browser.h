@@ -41,6 +41,8 @@ public:
         // A saved edit moved the record to a new key (its name changed): what is kept by key elsewhere
         // follows it.
         std::function<void(const std::string& oldKey, const std::string& newKey)> keyChanged = {};
+        // Records were deleted: what is kept by their keys elsewhere goes with them.
+        std::function<void(const std::vector<std::string>& keys)> keysDeleted = {};
     };
 
     // The view shows this browser's model; loans is the window's table, read and changed in place.

@@ -131,6 +131,18 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     return std::nullopt;
 }
 
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    const auto start = findSection(section);
+    if (!start)
+        return out;
+    const std::size_t end = sectionEnd(*start);
+    for (std::size_t i = *start + 1; i < end; ++i)
+        if (const auto entry = keyLine(content(lines_[i], false)))
+            out.emplace_back(entry->key);
+    return out;
+}
+
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
     if (!writableName(section) || section.find(']') != std::string_view::npos || !writableName(key) ||
         key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||

@@ -20,6 +20,8 @@ public:
 
     // The value of section/key as the profile reader returns it (not yet cut to the reader's buffer).
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    // The keys of a section, in file order; none when the section is missing.
+    std::vector<std::string> keys(std::string_view section) const;
 
     // Sets section/key, adding the key at the end of its section, or the section at the end of the
     // document. A value that would not read back as written (blanks at either end, or quotes around

@@ -66,6 +66,18 @@ std::string IniFile::readIni(std::string_view section, std::string_view key,
     return cut(defaultValue);
 }
 
+std::vector<std::string> IniFile::keysIn(std::string_view section) const {
+    std::string bytes;
+    const ReadState state = readWhole(file_, bytes);
+    const bool alreadyShown = std::exchange(readFailing_, state == ReadState::Failed);
+    if (state == ReadState::Failed && !alreadyShown)
+        prompts_.message(Message{"Error", "An error occurred while reading the INI file.", Buttons::Ok,
+                                 Icon::Exclamation});
+    if (state != ReadState::Read)
+        return {};
+    return IniDocument::parse(bytes).keys(section);
+}
+
 int IniFile::writeIni(std::string_view section, std::string_view key, std::string_view value) {
     std::string bytes;
     if (readWhole(file_, bytes) == ReadState::Failed) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rova::support {
 
@@ -87,6 +88,10 @@ public:
     int writeIni(const IniSetting& setting, std::string_view value) {
         return writeIni(setting.section, setting.key, value);
     }
+
+    // The keys of a section, read in one go; none when the file or the section is missing or the file
+    // cannot be read (a read failure is shown as readIni shows it).
+    std::vector<std::string> keysIn(std::string_view section) const;
 
     const std::filesystem::path& path() const { return file_; }
 

@@ -152,6 +152,15 @@ TEST_F(MainCommands, AmortizeShowsTheExtrasKeptForTheShownRecord) {
     EXPECT_EQ(ini.readIni("Extra Payments", key(), ""), "1:200000");
     EXPECT_EQ(ini.readIni("Extra Payments", "smith", ""), "");
     EXPECT_EQ(rowsShown(), 1);
+
+    // Deleted, its extras go too: a new record of the same name starts without them.
+    const std::string renamed = key();
+    click("cmdNewCancel"); // the amortization's readers rewrote the figures in their own form
+    select(1);
+    prompts.answer(Answer::Yes);
+    click("cmdDelete");
+    EXPECT_EQ(ini.readIni("Extra Payments", renamed, ""), "");
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Baker")});
 }
 
 TEST_F(MainCommands, SelectAllSelectsEveryEntryAndShowsTheFirst) {
