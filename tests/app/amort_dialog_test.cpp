@@ -1,5 +1,6 @@
 // The amortization window and its export dialog, driven offscreen through their object names with the
 // scripted prompts. The window opens through its real opening sequence on a loan engine of its own.
+#include "amort_fixture.h"
 #include "app/amort_dialog.h"
 #include "app/export_amort_dialog.h"
 #include "calc/loan_engine.h"
@@ -30,28 +31,6 @@ using app::AmortDialog;
 using app::ExportAmortDialog;
 namespace fs = std::filesystem;
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-QString q(const char* latin1) {
-    return QString::fromLatin1(latin1);
-}
-
-// 200000 at 6 % over 30 years, paid monthly from 07/14/2010.
-calc::LoanFields mortgage() {
-    calc::LoanFields f;
-    f.price = "200000";
-    f.down = "0";
-    f.rate = "6";
-    f.length = "30";
-    f.payment = "1199.10";
-    f.startDate = 2010y / July / 14d;
-    return f;
-}
-
 class AmortWindow : public QtAppTest {
 protected:
     AmortWindow() {
@@ -67,22 +46,7 @@ protected:
     // shown, which then closes. Returns whether it opened.
     bool open(const calc::LoanFields& f, const std::function<void(AmortDialog&)>& inspect) {
         fields = f;
-        calc::LoanEngine engine(fields, terms);
-        bool opened = false;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<AmortDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            watch.stop();
-            opened = true;
-            inspect(*dialog);
-            child<QPushButton>(dialog, "cmdOK")->click();
-        });
-        watch.start();
-        AmortDialog::open(nullptr, services(), [&](const auto& work) { work(engine); });
-        return opened;
+        return openAmortWindow(fields, terms, services(), inspect);
     }
 
     static QString header(AmortDialog& d, int c) {

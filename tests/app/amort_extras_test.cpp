@@ -2,6 +2,7 @@
 // offscreen through their object names with the scripted prompts: typed extras rebuild the table and
 // are kept per record in the INI file; the overview agrees with the command line's summary; the
 // charts follow the schedule and save as PNG or SVG through the program's writer.
+#include "amort_fixture.h"
 #include "app/amort_chart_view.h"
 #include "app/amort_dialog.h"
 #include "calc/loan_engine.h"
@@ -39,43 +40,6 @@ namespace {
 using namespace std::chrono;
 using app::AmortDialog;
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-QString q(const char* latin1) {
-    return QString::fromLatin1(latin1);
-}
-
-// 200000 at 6 % over 30 years, paid monthly from 07/14/2010: 360 payments of 1199.10.
-calc::LoanFields mortgage() {
-    calc::LoanFields f;
-    f.price = "200000";
-    f.down = "0";
-    f.rate = "6";
-    f.length = "30";
-    f.payment = "1199.10";
-    f.startDate = 2010y / July / 14d;
-    return f;
-}
-
-// The same price with 20 % down, tax, insurance, PMI, points and closing costs.
-calc::LoanFields mortgageWithPmi() {
-    calc::LoanFields f = mortgage();
-    f.down = "20";
-    f.downType = "%";
-    f.tax = "1.2";
-    f.taxType = "%";
-    f.insurance = "1200";
-    f.pmi = "600";
-    f.points = "1";
-    f.closing = "3000";
-    f.payment = "1309.28";
-    return f;
-}
-
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -94,22 +58,7 @@ protected:
     // Opens the window on fields through the Amortize sequence; inspect runs while it is shown.
     bool open(const calc::LoanFields& f, const std::function<void(AmortDialog&)>& inspect) {
         fields = f;
-        calc::LoanEngine engine(fields, terms);
-        bool opened = false;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<AmortDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            watch.stop();
-            opened = true;
-            inspect(*dialog);
-            child<QPushButton>(dialog, "cmdOK")->click();
-        });
-        watch.start();
-        AmortDialog::open(nullptr, services(), [&](const auto& work) { work(engine); });
-        return opened;
+        return openAmortWindow(fields, terms, services(), inspect);
     }
 
     static int rows(AmortDialog& d) { return child<QTableView>(&d, "gridAmort")->model()->rowCount(); }
@@ -237,7 +186,7 @@ TEST_F(AmortExtras, TypedExtrasRebuildTheTableAndAreKeptForTheRecord) {
                     << printed.extras;
             EXPECT_EQ(label(d, "lblPmtSaved"), q(c.paymentsSaved));
             EXPECT_EQ(label(d, "lblIntSaved"), q(c.interestSaved));
-            // The spec's own figures stay those of the loan without extras.
+            // The overview's own totals stay those of the loan without extras.
             EXPECT_EQ(label(d, "lblTotPmt"), q("431676.00"));
         }));
         EXPECT_EQ(kept(), c.kept);

@@ -1,6 +1,7 @@
 // The amortization report of the amortization window: the overview as its labels read, the lists'
 // texts in the table header, the grid from its heading row; the same report the command line builds
 // from the same loan.
+#include "amort_fixture.h"
 #include "app/amort_dialog.h"
 #include "calc/loan_engine.h"
 #include "common/qt_app.h"
@@ -31,23 +32,13 @@ protected:
     // Opens the window on the loan through the Amortize sequence and takes its report.
     report::AmortReport reportOf(const calc::LoanFields& f) {
         fields = f;
-        calc::LoanEngine engine(fields, terms);
         report::AmortReport taken;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<AmortDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            watch.stop();
-            taken = dialog->report();
-            inputs = dialog->inputs();
-            dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        });
-        watch.start();
         const AmortDialog::Services services{prompts, reporter, prefs, nullptr, 2026y / December / 12d,
                                              nullptr, {}};
-        AmortDialog::open(nullptr, services, [&](const auto& work) { work(engine); });
+        (void)openAmortWindow(fields, terms, services, [&](AmortDialog& dialog) {
+            taken = dialog.report();
+            inputs = dialog.inputs();
+        });
         return taken;
     }
 
@@ -62,27 +53,8 @@ protected:
     calc::AmortInputs inputs;
 };
 
-// 200000 with 20 % down at 6 % over 30 years from 07/14/2010, with tax, insurance and PMI.
-calc::LoanFields mortgage() {
-    calc::LoanFields f;
-    f.price = "200000";
-    f.down = "20";
-    f.downType = "%";
-    f.rate = "6";
-    f.length = "30";
-    f.payment = "1309.28";
-    f.tax = "1.2";
-    f.taxType = "%";
-    f.insurance = "1200";
-    f.pmi = "600";
-    f.points = "1";
-    f.closing = "3000";
-    f.startDate = 2010y / July / 14d;
-    return f;
-}
-
 TEST_F(AmortReportSource, ReportsWhatTheWindowShows) {
-    const report::AmortReport a = reportOf(mortgage());
+    const report::AmortReport a = reportOf(mortgageWithPmi());
     EXPECT_EQ(a.price, "200000.00");
     EXPECT_EQ(a.totalPayments, "471340.80");
     EXPECT_EQ(a.paymentPrincipalInterest, "959.28");
@@ -121,7 +93,7 @@ TEST_F(AmortReportSource, ReportsWhatTheWindowShows) {
 }
 
 TEST_F(AmortReportSource, AHiddenDateListGivesAnEmptyDateStyle) {
-    calc::LoanFields f = mortgage();
+    calc::LoanFields f = mortgageWithPmi();
     f.paymentFrequency = "weekly";
     f.payment = "300";
     const report::AmortReport a = reportOf(f);
