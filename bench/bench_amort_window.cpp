@@ -6,6 +6,7 @@
 #include "app/amort_dialog.h"
 #include "exchange/amort_export.h"
 #include "store/prefs_table.h"
+#include "window_bench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,26 +19,6 @@ namespace {
 
 using namespace rova;
 using namespace std::chrono;
-
-QApplication& application() {
-    static int argc = 1;
-    static char arg0[] = "bench_amort_window";
-    static char* argv[] = {arg0, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-class SilentPrompts : public Prompts {
-public:
-    Answer message(const Message&) override { return Answer::Ok; }
-    std::optional<std::filesystem::path> openFile(const FileChoice&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> saveFile(const FileChoice&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> chooseFolder(const std::string&,
-                                                      const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-};
 
 // 250,000 at 6.5 % over 30 years, paid weekly from 07/14/2010: the readers' work done as the window's
 // opening does it.
@@ -58,19 +39,28 @@ struct WeeklyLoan {
     }
 };
 
-void BuildAndShow(benchmark::State& state) {
-    application();
-    SilentPrompts prompts;
+// The window on that loan, its table built, shown at a working size.
+struct ShownWindow {
+    QApplication& application = bench::offscreenApplication(); // before any widget
+    bench::SilentPrompts prompts;
     Environment env;
-    support::ErrorReporter reporter(env, prompts);
+    support::ErrorReporter reporter{env, prompts};
     store::CdbTable prefs = store::makePrefsTable();
     WeeklyLoan loan;
-    app::AmortDialog dialog({prompts, reporter, prefs, nullptr, 2026y / December / 12d});
-    dialog.chooseLists(loan.fields.paymentFrequency);
-    dialog.setLoan(loan.fields, loan.terms);
-    dialog.buildTable();
-    dialog.resize(900, 700);
-    dialog.show();
+    app::AmortDialog dialog{{prompts, reporter, prefs, nullptr, 2026y / December / 12d}};
+
+    ShownWindow() {
+        dialog.chooseLists(loan.fields.paymentFrequency);
+        dialog.setLoan(loan.fields, loan.terms);
+        dialog.buildTable();
+        dialog.resize(900, 700);
+        dialog.show();
+    }
+};
+
+void BuildAndShow(benchmark::State& state) {
+    ShownWindow shown;
+    app::AmortDialog& dialog = shown.dialog;
     QApplication::processEvents();
     auto* grid = dialog.findChild<QTableView*>(QStringLiteral("gridAmort"));
     auto* column = dialog.findChild<QComboBox*>(QStringLiteral("cboAmort_3"));
@@ -87,18 +77,8 @@ BENCHMARK(BuildAndShow)->Unit(benchmark::kMillisecond);
 
 // state.range(0): 1 with the chart tab shown.
 void ExtrasChange(benchmark::State& state) {
-    application();
-    SilentPrompts prompts;
-    Environment env;
-    support::ErrorReporter reporter(env, prompts);
-    store::CdbTable prefs = store::makePrefsTable();
-    WeeklyLoan loan;
-    app::AmortDialog dialog({prompts, reporter, prefs, nullptr, 2026y / December / 12d});
-    dialog.chooseLists(loan.fields.paymentFrequency);
-    dialog.setLoan(loan.fields, loan.terms);
-    dialog.buildTable();
-    dialog.resize(900, 700);
-    dialog.show();
+    ShownWindow shown;
+    app::AmortDialog& dialog = shown.dialog;
     dialog.findChild<QTabWidget*>(QStringLiteral("tabAmort"))
         ->setCurrentIndex(static_cast<int>(state.range(0)));
     QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "generated_loans.h"
 #include "platform/settings_stores.h"
 #include "store/loan_table.h"
+#include "window_bench.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,29 +23,11 @@ using namespace rova;
 
 constexpr int kRecords = bench::kSyncLimitRecords;
 
+using bench::SilentPrompts;
+
 QApplication& application() {
-    static int argc = 1;
-    static char arg0[] = "bench_app";
-    static char* argv[] = {arg0, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return bench::offscreenApplication();
 }
-
-class SilentPrompts : public Prompts {
-public:
-    explicit SilentPrompts(Answer question = Answer::No) : question_(question) {}
-    Answer message(const Message& m) override { return m.buttons == Buttons::Ok ? Answer::Ok : question_; }
-    std::optional<std::filesystem::path> openFile(const FileChoice&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> saveFile(const FileChoice&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> chooseFolder(const std::string&,
-                                                      const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-
-private:
-    Answer question_;
-};
 
 class NoWindows : public platform::WindowWatch {
 public:
