@@ -53,3 +53,29 @@ typed() {
     xdotool type --delay 40 "$1"
     sleep 0.2
 }
+
+# first_run_window: answers the first start's configuration message and prints the id of the main
+# window once it has the focus; fails when either window does not appear.
+first_run_window() {
+    local config main
+    config=$(wait_window "Tallyrate Rova - Configuration") || return 1
+    xdotool windowfocus --sync "$config"
+    keys Return
+    main=$(wait_window "Tallyrate Rova - PC Companion") || return 1
+    sleep 0.5
+    xdotool windowfocus --sync "$main"
+    sleep 0.3
+    echo "$main"
+}
+
+# type_smith_loan: from the name box of an empty record, types "Smith", 250,000 with 50,000 down at
+# 6 % over 30 years (Enter moves along the fields), and solves the payment with its "=" button, past
+# the frequency list.
+type_smith_loan() {
+    typed "Smith"; keys Return
+    typed "250000"; keys Return
+    typed "50000"; keys Return
+    typed "6"; keys Return
+    typed "30"; keys Return
+    keys Tab Tab space
+}

@@ -31,20 +31,8 @@ wait_for() { wait_window "$1" || fail "the window '$1' did not appear"; }
 "$program" >"$log" 2>&1 &
 pid=$!
 
-config=$(wait_for "Tallyrate Rova - Configuration")
-xdotool windowfocus --sync "$config"
-keys Return
-
-main=$(wait_for "Tallyrate Rova - PC Companion")
-sleep 0.5
-xdotool windowfocus --sync "$main"
-sleep 0.3
-typed "Smith"; keys Return
-typed "250000"; keys Return
-typed "50000"; keys Return
-typed "6"; keys Return
-typed "30"; keys Return
-keys Tab Tab space # the payment's "=" button
+main=$(first_run_window) || fail "the first start did not reach the main window"
+type_smith_loan
 keys alt+s         # Save
 
 keys alt+a         # Amortize...

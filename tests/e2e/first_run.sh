@@ -17,32 +17,15 @@ program=$2
 mode=${3:-}
 log="$HOME/program.log"
 
-wait_for() { # title -> window id; the program's output is shown when it never appears
-    wait_window "$1" || { cat "$log" >&2; return 1; }
-}
-
 "$program" >"$log" 2>&1 &
 pid=$!
 
-config=$(wait_for "Tallyrate Rova - Configuration")
-xdotool windowfocus --sync "$config"
-keys Return
-
-main=$(wait_for "Tallyrate Rova - PC Companion")
-sleep 0.5
-xdotool windowfocus --sync "$main"
-sleep 0.3
+first_run_window >/dev/null || { cat "$log" >&2; exit 1; }
 if [[ "$mode" == cancel-first ]]; then
     keys alt+e    # Cancel: the record list stays empty, the focus in the name
 fi
-# A first run starts on an empty new record with the focus in the name; Enter moves to the next field.
-typed "Smith"; keys Return
-typed "250000"; keys Return
-typed "50000"; keys Return
-typed "6"; keys Return
-typed "30"; keys Return
-# From the payment field to its "=" button: past the frequency list.
-keys Tab Tab space
+# A first run starts on an empty new record with the focus in the name.
+type_smith_loan
 keys alt+s        # Save
 keys alt+f x      # File, Exit
 

@@ -33,11 +33,7 @@ record_line() { tr -d '\r' <"$file" | grep -F ',"smith","Smith",' || true; }
 # 1. First run: save a record, then SIGKILL.
 "$program" >"$log" 2>&1 &
 pid=$!
-xdotool windowfocus --sync "$(wait_for "Tallyrate Rova - Configuration")"
-keys Return
-main=$(wait_for "$main_title")
-sleep 0.5
-xdotool windowfocus --sync "$main"
+first_run_window >/dev/null || fail "the first start did not reach the main window"
 typed "Smith"; keys Return
 typed "250000"; keys Return
 keys alt+s
