@@ -7,6 +7,7 @@
 #include "calc/units.h"
 #include "exchange/amort_export.h"
 #include "exchange/exchange_messages.h"
+#include "exchange/record_fields.h"
 #include "platform/qt_text.h"
 #include "report/amort_report.h"
 #include "store/prefs_table.h"
@@ -43,12 +44,6 @@ std::optional<std::string> selectedText(const QComboBox* list) {
     if (list->currentIndex() < 0)
         return std::nullopt;
     return fromQString(list->currentText());
-}
-
-// Months of a yearly amount kept in escrow: the preference's number, 0 when it is missing.
-double escrowMonthsOf(store::CdbTable& prefs, std::string_view key) {
-    const std::optional<std::string> value = store::getPref(prefs, key);
-    return value ? calc::fieldValue(*value) : 0;
 }
 
 } // namespace
@@ -198,8 +193,7 @@ void AmortDialog::showPaymentDetails() {
 }
 
 calc::EscrowMonths AmortDialog::escrowMonths() const {
-    return {escrowMonthsOf(services_.prefs, "escrow_tax"), escrowMonthsOf(services_.prefs, "escrow_ins"),
-            escrowMonthsOf(services_.prefs, "escrow_pmi")};
+    return exchange::escrowMonths(services_.prefs);
 }
 
 calc::ClosingEstimate AmortDialog::closingEstimate() const {

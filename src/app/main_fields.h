@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/loan_terms.h"
+#include "exchange/record_fields.h"
 
 #include <QString>
 #include <functional>
@@ -13,24 +14,13 @@
 
 namespace rova::app {
 
-// The list entry e for which "(" + e + ")" equals stored, as DownType, LengthType and PmtType hold it.
-std::optional<std::string_view> entryInParentheses(std::string_view stored,
-                                                   std::span<const std::string_view> entries);
-// "(" + entry + ")".
-std::string inParentheses(std::string_view entry);
-
-// Tax, Ins and PMI keep their type in front of the amount: "%" + amount for a percentage, the amount
-// alone otherwise.
-struct TypedAmount {
-    std::string type; // "%" or ""
-    std::string amount;
-};
-// The shown type and amount of a stored value; nothing for an empty value (the fields keep theirs).
-std::optional<TypedAmount> splitTypedAmount(std::string_view stored);
-std::string joinTypedAmount(std::string_view type, std::string_view amount);
-
-// ClosingType is stored as "(%)" or "($)": the hidden type field shows "%" or nothing.
-std::string closingTypeShown(std::string_view stored);
+// The stored forms of the unit fields and typed amounts, shared with the engine.
+using exchange::closingTypeShown;
+using exchange::entryInParentheses;
+using exchange::inParentheses;
+using exchange::joinTypedAmount;
+using exchange::splitTypedAmount;
+using exchange::TypedAmount;
 
 // The additional inputs the window keeps for the shown record without showing them: taxes, insurance
 // and PMI, each with its type ("%" for a percentage, "" or "$" for an amount), points, and closing

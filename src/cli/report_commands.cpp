@@ -2,6 +2,7 @@
 
 #include "amortization.h"
 #include "exchange/field_catalogue.h"
+#include "exchange/record_fields.h"
 #include "options.h"
 #include "report/amort_report.h"
 #include "report/pdf_writer.h"
@@ -217,14 +218,7 @@ Result<calc::EscrowMonths, int> escrowMonths(const std::optional<std::string>& d
         reportLoadFailure(prefs.error(), err);
         return Failed{1};
     }
-    const auto read = [&](const char* key) {
-        const auto value = store::getPref(*prefs, key);
-        return value ? std::atof(value->c_str()) : 0.0;
-    };
-    months.tax = read("escrow_tax");
-    months.ins = read("escrow_ins");
-    months.pmi = read("escrow_pmi");
-    return months;
+    return exchange::escrowMonths(*prefs);
 }
 
 } // namespace

@@ -8,34 +8,40 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace rova::exchange {
 
-namespace {
-
-// The list entry e for which "(" + e + ")" equals stored, or fallback.
-std::string entryInParentheses(std::string_view stored, std::span<const std::string_view> entries,
-                               std::string_view fallback) {
-    if (stored.size() >= 2 && stored.front() == '(' && stored.back() == ')') {
-        const std::string_view inner = stored.substr(1, stored.size() - 2);
-        if (std::find(entries.begin(), entries.end(), inner) != entries.end())
-            return std::string(inner);
-    }
-    return std::string(fallback);
+std::optional<std::string_view> entryInParentheses(std::string_view stored,
+                                                   std::span<const std::string_view> entries) {
+    if (stored.size() < 2 || stored.front() != '(' || stored.back() != ')')
+        return std::nullopt;
+    const std::string_view inner = stored.substr(1, stored.size() - 2);
+    for (const std::string_view e : entries)
+        if (e == inner)
+            return e;
+    return std::nullopt;
 }
 
-// Tax, Ins and PMI keep their type in front of the amount: "%" + amount for a percentage.
-void splitTyped(std::string_view stored, std::string& type, std::string& amount) {
-    if (!stored.empty() && stored.front() == '%') {
-        type = "%";
-        amount = stored.substr(1);
-    } else {
-        type.clear();
-        amount = stored;
-    }
+std::string inParentheses(std::string_view entry) {
+    return "(" + std::string(entry) + ")";
 }
 
-} // namespace
+std::optional<TypedAmount> splitTypedAmount(std::string_view stored) {
+    if (stored.empty())
+        return std::nullopt;
+    if (stored.front() == '%')
+        return TypedAmount{"%", std::string(stored.substr(1))};
+    return TypedAmount{"", std::string(stored)};
+}
+
+std::string joinTypedAmount(std::string_view type, std::string_view amount) {
+    return type == "%" ? "%" + std::string(amount) : std::string(amount);
+}
+
+std::string closingTypeShown(std::string_view stored) {
+    return stored == "(%)" ? "%" : "";
+}
 
 calc::LoanFields recordFields(const store::LoanRecord& r) {
     using namespace calc;
@@ -47,19 +53,26 @@ calc::LoanFields recordFields(const store::LoanRecord& r) {
     f.length = r.length;
     f.payment = r.pmt;
     f.balloon = r.balloon;
-    f.downType = entryInParentheses(r.downType, AmountType::items, AmountType::Dollars);
-    f.lengthUnit = entryInParentheses(r.lengthType, LengthUnit::items, LengthUnit::Years);
-    f.paymentFrequency = entryInParentheses(r.pmtType, PaymentFrequency::items, PaymentFrequency::Monthly);
+    f.downType = entryInParentheses(r.downType, AmountType::items).value_or(AmountType::Dollars);
+    f.lengthUnit = entryInParentheses(r.lengthType, LengthUnit::items).value_or(LengthUnit::Years);
+    f.paymentFrequency =
+        entryInParentheses(r.pmtType, PaymentFrequency::items).value_or(PaymentFrequency::Monthly);
     f.rateConvention = std::find(RateConvention::items.begin(), RateConvention::items.end(), r.uscan) !=
                                RateConvention::items.end()
                            ? r.uscan
                            : std::string(RateConvention::US);
-    splitTyped(r.tax, f.taxType, f.tax);
-    splitTyped(r.ins, f.insuranceType, f.insurance);
-    splitTyped(r.pmi, f.pmiType, f.pmi);
+    const auto showTyped = [](std::string_view stored, std::string& type, std::string& amount) {
+        if (auto split = splitTypedAmount(stored)) {
+            type = std::move(split->type);
+            amount = std::move(split->amount);
+        }
+    };
+    showTyped(r.tax, f.taxType, f.tax);
+    showTyped(r.ins, f.insuranceType, f.insurance);
+    showTyped(r.pmi, f.pmiType, f.pmi);
     f.points = r.points;
     f.closing = r.closing;
-    f.closingType = r.closingType == "(%)" ? "%" : "";
+    f.closingType = closingTypeShown(r.closingType);
     f.startDate = store::readStoredDate(r.date);
     f.interestOnly = fieldValue(r.length) == 0;
     return f;
