@@ -37,7 +37,9 @@ enter_x_session() {
     if [[ -f "$suppressions" ]]; then
         export LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     fi
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside "$@" || status=$?
+    # -noreset: a killed program may be the last client; without it the server resets then, and a
+    # program started at that moment cannot connect.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$script" --inside "$@" || status=$?
     rm -rf "$work"
     return "$status"
 }
